@@ -1,0 +1,7 @@
+#include "engine/core/Log.h"
+
+int main(int argc, char** argv)
+{
+    engine::Log::Info("ringshot starting");
+    return 0;
+}
