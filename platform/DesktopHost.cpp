@@ -1,0 +1,424 @@
+#include "platform/DesktopHost.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/storage/AppFolders.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace
+{
+using nlohmann::json;
+
+// Host methods that only report what the player did; the stand-in keeps them for inspection.
+const std::set<std::string> kAnalytics = {
+    "startLevel",    "finishLevel",     "failLevel",      "giveUpLevel",     "CustomEvent",
+    "CustomEventMap", "CustomEventMapString", "CustomEventObject", "OnUnlockLevel", "OnUnlockStage",
+    "OnRoundNum",    "OnPlayerLevel",   "SetPlayingGame", "RewardBtnShow",   "RewardBtnClick",
+};
+
+// Actions a phone would hand to another application; here they are only acknowledged.
+const std::set<std::string> kLocalActions = {
+    "callPhone",        "joinQQGroup",        "skipWeiChat",         "showUserCenter",
+    "LeisureGameSubject", "GameForum",        "GameRecommend",       "showPrivacyPolicy",
+    "showUserProtocolDetail", "showPrivacyPolicyDetail", "BindAccount", "login",
+    "realNameCertification", "launchGameCenter", "copyContent", "skipQQChat",
+};
+
+const std::set<std::string> kRewardVideos = {"loadAndShowRewardVideoAD", "showRewardVideoAD"};
+const std::set<std::string> kInterstitials = {"loadAndShowInterstitialVideoAd", "loadAndShowInterstitialAD",
+                                              "showInterstitialAD", "showInterstitialVideoAd", "showSplash"};
+
+std::string TextArg(const HostArgs& args, std::size_t index)
+{
+    if (index < args.size())
+    {
+        if (const auto* text = std::get_if<std::string>(&args[index]))
+        {
+            return *text;
+        }
+    }
+    return {};
+}
+
+int IntArg(const HostArgs& args, std::size_t index)
+{
+    if (index < args.size())
+    {
+        if (const auto* number = std::get_if<std::int32_t>(&args[index]))
+        {
+            return *number;
+        }
+    }
+    return 0;
+}
+
+json ArgsToJson(const HostArgs& args)
+{
+    json list = json::array();
+    for (const auto& arg : args)
+    {
+        std::visit(
+            [&](const auto& value) {
+                using V = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<V, HostNull>)
+                {
+                    list.push_back(nullptr);
+                }
+                else
+                {
+                    list.push_back(value);
+                }
+            },
+            arg);
+    }
+    return list;
+}
+
+std::string LocalTimeText()
+{
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
+    return buffer;
+}
+
+std::uint32_t DelayFrames(const json& settings)
+{
+    auto found = settings.find("answer_delay_frames");
+    if (found != settings.end() && found->is_number_unsigned())
+    {
+        return found->get<std::uint32_t>();
+    }
+    return 60;
+}
+} // namespace
+
+DesktopHost::DesktopHost(Paths paths) : paths_(std::move(paths))
+{
+    LoadLayer(paths_.defaults, true);
+    if (!paths_.overrides.empty() && std::filesystem::exists(paths_.overrides))
+    {
+        LoadLayer(paths_.overrides, true);
+    }
+    if (!paths_.hostFile.empty())
+    {
+        LoadLayer(paths_.hostFile, true);
+    }
+}
+
+DesktopHost::Paths DesktopHost::DefaultPaths(const std::string& hostFile)
+{
+    Paths paths;
+    paths.defaults = engine::AppFolders::Assets() + "/Config/host.json";
+    paths.overrides = engine::AppFolders::Data() + "/host.json";
+    paths.hostFile = hostFile;
+    paths.analytics = engine::AppFolders::Data() + "/analytics.jsonl";
+    return paths;
+}
+
+void DesktopHost::LoadLayer(const std::string& path, bool required)
+{
+    if (path.empty())
+    {
+        return;
+    }
+    std::ifstream in(path);
+    if (!in)
+    {
+        if (required)
+        {
+            engine::Log::Error(engine::Format("Desktop host: settings file {0} cannot be read; kept the earlier "
+                                              "settings",
+                                              path));
+        }
+        return;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    json layer = json::parse(text.str(), nullptr, false);
+    if (layer.is_discarded() || !layer.is_object())
+    {
+        engine::Log::Error(
+            engine::Format("Desktop host: settings file {0} is not a JSON object; kept the earlier settings", path));
+        return;
+    }
+    settings_.merge_patch(layer);
+    engine::Log::Info(engine::Format("Desktop host: settings from {0}", path));
+}
+
+void DesktopHost::PatchSettings(const nlohmann::json& patch)
+{
+    settings_.merge_patch(patch);
+}
+
+bool DesktopHost::Flag(const char* key, bool fallback) const
+{
+    auto found = settings_.find(key);
+    return found != settings_.end() && found->is_boolean() ? found->get<bool>() : fallback;
+}
+
+HostValue DesktopHost::FromSetting(const json& value, const std::string& what, HostResult expected)
+{
+    switch (expected)
+    {
+    case HostResult::Void:
+        return {};
+    case HostResult::Text:
+        if (value.is_string())
+        {
+            return value.get<std::string>();
+        }
+        break;
+    case HostResult::Bool:
+        if (value.is_boolean())
+        {
+            return value.get<bool>();
+        }
+        break;
+    case HostResult::Int:
+        if (value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN &&
+            value.get<std::int64_t>() <= INT32_MAX)
+        {
+            return value.get<std::int32_t>();
+        }
+        break;
+    case HostResult::Long:
+        if (value.is_number_integer())
+        {
+            return value.get<std::int64_t>();
+        }
+        break;
+    case HostResult::Float:
+        if (value.is_number())
+        {
+            return value.get<float>();
+        }
+        break;
+    case HostResult::Double:
+        if (value.is_number())
+        {
+            return value.get<double>();
+        }
+        break;
+    }
+    engine::Log::Warning(engine::Format("Desktop host: setting {0} is not a {1}; answered the neutral value", what,
+                                        HostResultName(expected)));
+    return NeutralHostValue(expected);
+}
+
+HostValue DesktopHost::Answer(const std::string& method, const HostArgs& args, HostResult expected)
+{
+    if (expected == HostResult::Void)
+    {
+        return {};
+    }
+    const json* table = nullptr;
+    std::string key = method;
+    std::string group = "answers";
+    if (method == "showState")
+    {
+        group = "switches";
+        key = TextArg(args, 0);
+    }
+    else if (method.rfind("GetConfig", 0) == 0)
+    {
+        group = "config";
+        key = TextArg(args, 0);
+    }
+    auto groupIt = settings_.find(group);
+    if (groupIt != settings_.end() && groupIt->is_object())
+    {
+        table = &*groupIt;
+    }
+    if (table != nullptr)
+    {
+        auto found = table->find(key);
+        if (found != table->end())
+        {
+            return FromSetting(*found, group + "." + key, expected);
+        }
+    }
+    // An unknown switch or value answers as a host that does not know it.
+    if (unknownLogged_.insert(group + "." + key).second)
+    {
+        engine::Log::Info(engine::Format("Desktop host: no setting {0}.{1}; answering {2} neutrally", group, key,
+                                         HostResultName(expected)));
+    }
+    return NeutralHostValue(expected);
+}
+
+void DesktopHost::AppendAnalytics(const std::string& method, const HostArgs& args)
+{
+    if (paths_.analytics.empty())
+    {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(paths_.analytics).parent_path(), error);
+    std::ofstream out(paths_.analytics, std::ios::app);
+    if (!out)
+    {
+        engine::Log::Warning(engine::Format("Desktop host: cannot append to {0}", paths_.analytics));
+        return;
+    }
+    json line = {{"time", LocalTimeText()}, {"method", method}, {"args", ArgsToJson(args)}};
+    out << line.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+}
+
+void DesktopHost::Simulate(PromptRequest request, std::function<void(PromptAnswer)> onAnswer)
+{
+    auto answered = std::make_shared<bool>(false);
+    auto reply = [answered, onAnswer](PromptAnswer answer) {
+        if (*answered)
+        {
+            return;
+        }
+        *answered = true;
+        onAnswer(answer);
+    };
+    if (prompt_)
+    {
+        prompt_(request, reply);
+        return;
+    }
+    const bool purchase = request.kind == PromptKind::Purchase;
+    const bool complete = purchase ? Flag("auto_confirm_purchases", true) : Flag("auto_complete_videos", true);
+    engine::Log::Info(engine::Format("Desktop host: {0} \"{1}\" answered automatically: {2}", request.label,
+                                     request.detail, complete ? "completed" : "closed"));
+    reply(complete ? PromptAnswer::Completed : PromptAnswer::Closed);
+}
+
+HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, HostResult expected)
+{
+    const std::uint32_t delay = DelayFrames(settings_);
+
+    if (kAnalytics.count(method) > 0)
+    {
+        AppendAnalytics(method, args);
+        return Answer(method, args, expected);
+    }
+    if (method == "Initialize")
+    {
+        engine::Log::Info("Desktop host: initialised (simulated ads and payments, no real money)");
+        return {};
+    }
+    if (method == "exit")
+    {
+        engine::Log::Info("Desktop host: the game asked to leave");
+        if (exitHandler_)
+        {
+            exitHandler_();
+        }
+        return {};
+    }
+    if (method == "share")
+    {
+        engine::Log::Info(engine::Format("Desktop host: share of \"{0}\" answered locally", TextArg(args, 0)));
+        Post("ShareCallBack", "desktop", delay);
+        return {};
+    }
+    if (method == "gotoMarket")
+    {
+        const bool returns = Flag("rating_returns", true);
+        engine::Log::Info(engine::Format("Desktop host: rating page answered locally ({0})",
+                                         returns ? "the player comes back" : "no answer"));
+        if (returns)
+        {
+            Post("GotoMarketCallBack", "desktop", delay);
+        }
+        return {};
+    }
+    if (kLocalActions.count(method) > 0)
+    {
+        engine::Log::Info(engine::Format("Desktop host: {0}{1} answered locally", method, DescribeHostArgs(args)));
+        return Answer(method, args, expected);
+    }
+    if (kRewardVideos.count(method) > 0)
+    {
+        const std::string scene = TextArg(args, 0);
+        PromptRequest request{PromptKind::RewardVideo, "Simulated rewarded video", scene, "", 0};
+        Simulate(request, [this, scene, delay](PromptAnswer answer) {
+            if (answer == PromptAnswer::Completed)
+            {
+                Post("ShowAwardVideoCallBack", scene, prompt_ ? 0 : delay);
+            }
+            else
+            {
+                Post("ShowAwardVideoFailedCallBack", "closed", prompt_ ? 0 : delay);
+            }
+        });
+        return {};
+    }
+    if (kInterstitials.count(method) > 0)
+    {
+        PromptRequest request{PromptKind::InterstitialVideo, "Simulated interstitial", TextArg(args, 0), "", 0};
+        Simulate(request, [](PromptAnswer) {});
+        return {};
+    }
+    if (method == "pay")
+    {
+        const std::string productId = TextArg(args, 1);
+        PromptRequest request{PromptKind::Purchase, "Simulated payment, no money is taken", productId,
+                              TextArg(args, 2), IntArg(args, 0)};
+        Simulate(request, [this, productId, delay](PromptAnswer answer) {
+            if (answer == PromptAnswer::Completed)
+            {
+                Post("OnPurchaseSuccess", productId, prompt_ ? 0 : delay);
+            }
+            else
+            {
+                Post("OnPurchaseFailed", "cancelled", prompt_ ? 0 : delay);
+            }
+        });
+        return {};
+    }
+    if (method == "useCDKEY")
+    {
+        // The code itself stays out of the log.
+        const std::string code = TextArg(args, 0);
+        auto codes = settings_.find("gift_codes");
+        if (codes != settings_.end() && codes->is_object() && codes->contains(code) &&
+            (*codes)[code].is_string())
+        {
+            engine::Log::Info("Desktop host: gift code accepted");
+            Post("UseRedemptionSuccess", (*codes)[code].get<std::string>(), delay);
+        }
+        else
+        {
+            engine::Log::Info("Desktop host: gift code refused");
+            Post("UseRedemptionFailed", "invalid code", delay);
+        }
+        return {};
+    }
+    if (method == "checkPay")
+    {
+        auto orders = settings_.find("undelivered_orders");
+        if (orders != settings_.end() && orders->is_array())
+        {
+            for (const auto& order : *orders)
+            {
+                if (order.is_string())
+                {
+                    Post("CheckPayCallBack", order.get<std::string>(), delay);
+                }
+            }
+            // Each undelivered order is handed over once.
+            settings_.erase("undelivered_orders");
+        }
+        return {};
+    }
+    if (method == "sensitiveWordsCheckNickName")
+    {
+        Post("sensitiveWordsCheckNickNameCallBackSuccess", TextArg(args, 0), delay);
+        return {};
+    }
+    return Answer(method, args, expected);
+}

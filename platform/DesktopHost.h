@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/HostTransport.h"
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+// The stand-in host of the desktop build. Switches, configuration values and query answers come
+// from a JSON settings file; analytics go to a JSON-lines file in the data folder; sharing,
+// rating and contact actions are answered locally with a log line. Videos and purchases are
+// simulated (never real money): a prompt hook lets the interface show a labelled overlay or
+// payment dialog; without one they are answered as the settings say, a little later.
+class DesktopHost : public HostTransport
+{
+public:
+    enum class PromptKind
+    {
+        RewardVideo,
+        InterstitialVideo,
+        Purchase,
+    };
+
+    enum class PromptAnswer
+    {
+        Completed, // watched to the end, or payment confirmed
+        Closed,    // closed early, or payment cancelled
+    };
+
+    struct PromptRequest
+    {
+        PromptKind kind = PromptKind::RewardVideo;
+        // A label the overlay must show, so nobody mistakes it for a real ad or payment.
+        std::string label;
+        // The ad's scene or kind, or the product id.
+        std::string detail;
+        // Purchases only: the product's name and its price in the host's smallest unit.
+        std::string productName;
+        int price = 0;
+    };
+
+    // Answers a prompt; only the first answer counts.
+    using PromptReply = std::function<void(PromptAnswer)>;
+    using Prompt = std::function<void(const PromptRequest&, PromptReply)>;
+
+    struct Paths
+    {
+        std::string defaults;  // shipped settings (assets/Config/host.json)
+        std::string overrides; // the data folder's host.json, used when present
+        std::string hostFile;  // --host FILE; wins over both
+        std::string analytics; // JSON lines, appended
+    };
+
+    explicit DesktopHost(Paths paths);
+    // The paths of a normal run: assets and data folders from engine::AppFolders.
+    static Paths DefaultPaths(const std::string& hostFile);
+
+    HostValue Call(const std::string& method, const HostArgs& args, HostResult expected) override;
+    std::string Name() const override { return "desktop"; }
+
+    void SetPrompt(Prompt prompt) { prompt_ = std::move(prompt); }
+    // What "exit" does; the default only logs.
+    void SetExitHandler(std::function<void()> handler) { exitHandler_ = std::move(handler); }
+
+    const nlohmann::json& Settings() const { return settings_; }
+    // Changes one settings entry while running (a switch, an answer); a JSON merge patch.
+    void PatchSettings(const nlohmann::json& patch);
+
+private:
+    void LoadLayer(const std::string& path, bool required);
+    HostValue Answer(const std::string& method, const HostArgs& args, HostResult expected);
+    HostValue FromSetting(const nlohmann::json& value, const std::string& what, HostResult expected);
+    void AppendAnalytics(const std::string& method, const HostArgs& args);
+    void Simulate(PromptRequest request, std::function<void(PromptAnswer)> onAnswer);
+    bool Flag(const char* key, bool fallback) const;
+
+    Paths paths_;
+    nlohmann::json settings_ = nlohmann::json::object();
+    Prompt prompt_;
+    std::function<void()> exitHandler_;
+    std::set<std::string> unknownLogged_;
+};
