@@ -1,0 +1,38 @@
+#include "data/ConfigControl.h"
+
+#include <memory>
+
+namespace
+{
+std::unique_ptr<ConfigControl>& Slot()
+{
+    static std::unique_ptr<ConfigControl> instance;
+    return instance;
+}
+} // namespace
+
+ConfigControl& ConfigControl::Instance()
+{
+    auto& slot = Slot();
+    if (!slot)
+    {
+        slot.reset(new ConfigControl());
+    }
+    return *slot;
+}
+
+void ConfigControl::Reset()
+{
+    Slot().reset();
+}
+
+void ConfigControl::IniAllConfig()
+{
+    GameDataConf();
+    ScoreConf();
+    SmallLevelConf();
+    NewLevelConf();
+    ConstellationConf();
+    BatteryConf();
+    GoldStoreConf();
+}
