@@ -361,7 +361,7 @@ def content_md(out, all_texts, ach_rows, gold_top, gold_count):
         "- Sign-in: " + ", ".join(f"day {d}: {note}" for d, _, _, note in cd.SIGN_IN) +
         ". Sprites `sign_gold_1` to `sign_gold_3`, `sign_gift`, and the skin sprites.",
         f"- Tutorial: steps 1-17, texts {cd.GUIDE_TEXT_FIRST_ID}-{cd.GUIDE_TEXT_FIRST_ID + 16}. Big level 1 shows 3, 1, 2 on",
-        "  stage 0, then 4 and 5 on stage 1, then 6 and 7 on stage 2; 15 (grey arcs) waits for step 2; 14 and 17",
+        "  stage 0, then 4 and 5 on stage 1, then 6 and 7 on stage 2; 15 (unbreakable arcs) waits for step 2; 14 and 17",
         "  come with the first charged power and the first rapid fire. Markers the scene must place: `guidePos_4`",
         "  (the launcher), `guidePos_5` (a child of the stage-progress group), `guidePos_6` (the power bar),",
         "  `guidePos_14` (the power buttons), `guidePos_16` (the Swap button).",

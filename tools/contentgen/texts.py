@@ -40,7 +40,7 @@ GAME_TEXTS = {
     149: ("Get this skin in the skin shop!", "前往皮肤商店获取该皮肤！"),
     150: ("Collect {1} stars in {0} to unlock!", "在{0}中收集{1}颗星即可解锁！"),
     156: ("Tip: coloured arcs give you extra balls.", "小提示：彩色圆弧会奖励额外的小球。"),
-    157: ("Tip: grey arcs can't be broken. Aim for the gaps!", "小提示：灰色圆弧无法击碎，瞄准空隙！"),
+    157: ("Tip: some arcs can't be broken. Aim for the gaps!", "小提示：有些圆弧无法击碎，瞄准空隙！"),
     158: ("Tip: break arcs in a row for Good, Cool and Perfect bonuses.", "小提示：连续击碎圆弧可获得不错、超酷和完美奖励。"),
     160: ("Golden Core!", "黄金核心！"),
     161: ("Daily Reward", "每日签到"),
