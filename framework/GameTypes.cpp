@@ -1,0 +1,6 @@
+#include "framework/GameTypes.h"
+
+void RegisterGameTypes()
+{
+    // Game modules add their register calls here.
+}
