@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/audio/AudioDecoder.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine
+{
+
+// A decoded sound. Clips loaded from one file are shared: while anyone holds the clip of a path,
+// loading that path again gives the same clip without reading the file.
+class AudioClip
+{
+public:
+    // Loads an OGG Vorbis or WAV file (told apart by content). Nothing, with an error line, when
+    // the file is missing or cannot be decoded.
+    static std::shared_ptr<AudioClip> Load(const std::string& filePath);
+    // A clip of samples made in memory.
+    static std::shared_ptr<AudioClip> FromSound(PcmSound sound, std::string name = "");
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& Name() const { return name_; }
+    int Channels() const { return sound_.channels; }
+    int SampleRate() const { return sound_.sampleRate; }
+    std::size_t FrameCount() const { return sound_.FrameCount(); }
+    float Length() const;
+    const PcmSound& Sound() const { return sound_; }
+
+    // The device's buffer of the samples, made on first use under the current device; 0 on the
+    // null device. For the audio sources.
+    unsigned int BufferHandle() const;
+
+    // How many files have been read and decoded since the start, to check that caching works.
+    static int DecodeCount();
+
+private:
+    AudioClip(PcmSound sound, std::string name);
+    void ReleaseBuffer() const;
+
+    PcmSound sound_;
+    std::string name_;
+    mutable unsigned int buffer_ = 0;
+    mutable std::uint32_t bufferGeneration_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,253 @@
+#include "engine/audio/AudioDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+namespace engine
+{
+namespace
+{
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+
+std::uint32_t ReadU32(std::string_view bytes, std::size_t at)
+{
+    auto b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+std::uint16_t ReadU16(std::string_view bytes, std::size_t at)
+{
+    auto b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+}
+
+void AppendU32(std::string& out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+void AppendU16(std::string& out, std::uint16_t value)
+{
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>(value >> 8));
+}
+
+std::int16_t FromFloat(float value)
+{
+    if (!std::isfinite(value))
+    {
+        return 0;
+    }
+    return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+}
+
+// One sample of the data chunk as 16 bits.
+std::int16_t ConvertSample(const unsigned char* p, int bits, bool isFloat)
+{
+    if (isFloat)
+    {
+        float value;
+        std::memcpy(&value, p, sizeof value);
+        return FromFloat(value);
+    }
+    switch (bits)
+    {
+    case 8:
+        return static_cast<std::int16_t>((p[0] - 128) << 8);
+    case 16:
+        return static_cast<std::int16_t>(p[0] | (p[1] << 8));
+    case 24:
+        return static_cast<std::int16_t>(p[1] | (p[2] << 8));
+    default: // 32
+        return static_cast<std::int16_t>(p[2] | (p[3] << 8));
+    }
+}
+
+struct WavFormat
+{
+    std::uint16_t tag = 0;
+    int channels = 0;
+    int sampleRate = 0;
+    int bits = 0;
+    int blockAlign = 0;
+};
+
+bool ReadFormat(std::string_view chunk, WavFormat& format, std::string& error)
+{
+    if (chunk.size() < 16)
+    {
+        error = "the format chunk is too short";
+        return false;
+    }
+    format.tag = ReadU16(chunk, 0);
+    format.channels = ReadU16(chunk, 2);
+    format.sampleRate = static_cast<int>(ReadU32(chunk, 4));
+    format.blockAlign = ReadU16(chunk, 12);
+    format.bits = ReadU16(chunk, 14);
+    if (format.tag == kFormatExtensible)
+    {
+        if (chunk.size() < 26)
+        {
+            error = "the extensible format chunk is too short";
+            return false;
+        }
+        format.tag = ReadU16(chunk, 24);
+    }
+    bool isFloat = format.tag == kFormatFloat;
+    if (format.tag != kFormatPcm && !isFloat)
+    {
+        error = "only PCM and float WAV data can be played";
+        return false;
+    }
+    if (format.channels < 1 || format.channels > 2)
+    {
+        error = "only mono and stereo sounds can be played";
+        return false;
+    }
+    bool bitsOk = isFloat ? format.bits == 32
+                          : (format.bits == 8 || format.bits == 16 || format.bits == 24 || format.bits == 32);
+    if (!bitsOk || format.sampleRate <= 0 || format.blockAlign != format.channels * format.bits / 8)
+    {
+        error = "the WAV format values do not fit together";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+std::optional<PcmSound> AudioDecoder::Decode(std::string_view bytes, std::string& error)
+{
+    if (bytes.size() >= 4 && bytes.substr(0, 4) == "OggS")
+    {
+        return DecodeOgg(bytes, error);
+    }
+    if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE")
+    {
+        return DecodeWav(bytes, error);
+    }
+    error = "neither an OGG nor a WAV file";
+    return std::nullopt;
+}
+
+std::optional<PcmSound> AudioDecoder::DecodeWav(std::string_view bytes, std::string& error)
+{
+    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
+    {
+        error = "not a WAV file";
+        return std::nullopt;
+    }
+    std::optional<WavFormat> format;
+    std::string_view data;
+    bool haveData = false;
+    for (std::size_t at = 12; at + 8 <= bytes.size();)
+    {
+        std::string_view id = bytes.substr(at, 4);
+        std::size_t size = ReadU32(bytes, at + 4);
+        std::size_t body = at + 8;
+        // Writers that stream sometimes leave the size of the last chunk too large.
+        std::size_t available = std::min(size, bytes.size() - body);
+        if (id == "fmt ")
+        {
+            WavFormat read;
+            if (!ReadFormat(bytes.substr(body, available), read, error))
+            {
+                return std::nullopt;
+            }
+            format = read;
+        }
+        else if (id == "data")
+        {
+            data = bytes.substr(body, available);
+            haveData = true;
+        }
+        if (size > bytes.size() - body)
+        {
+            break;
+        }
+        at = body + size + (size & 1);
+    }
+    if (!format || !haveData)
+    {
+        error = "the WAV file lacks its format or its data";
+        return std::nullopt;
+    }
+    PcmSound sound;
+    sound.channels = format->channels;
+    sound.sampleRate = format->sampleRate;
+    std::size_t frames = data.size() / static_cast<std::size_t>(format->blockAlign);
+    sound.samples.reserve(frames * static_cast<std::size_t>(sound.channels));
+    int width = format->bits / 8;
+    auto p = reinterpret_cast<const unsigned char*>(data.data());
+    for (std::size_t i = 0; i < frames * static_cast<std::size_t>(sound.channels); ++i, p += width)
+    {
+        sound.samples.push_back(ConvertSample(p, format->bits, format->tag == kFormatFloat));
+    }
+    return sound;
+}
+
+std::optional<PcmSound> AudioDecoder::DecodeOgg(std::string_view bytes, std::string& error)
+{
+    if (bytes.size() > static_cast<std::size_t>(0x7FFFFFFF))
+    {
+        error = "the OGG file is too large";
+        return std::nullopt;
+    }
+    int channels = 0;
+    int sampleRate = 0;
+    short* output = nullptr;
+    int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &channels, &sampleRate, &output);
+    if (frames < 0 || output == nullptr)
+    {
+        std::free(output);
+        error = "the OGG Vorbis data could not be decoded";
+        return std::nullopt;
+    }
+    if (channels < 1 || channels > 2 || sampleRate <= 0)
+    {
+        std::free(output);
+        error = "only mono and stereo sounds can be played";
+        return std::nullopt;
+    }
+    PcmSound sound;
+    sound.channels = channels;
+    sound.sampleRate = sampleRate;
+    sound.samples.assign(output, output + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+    std::free(output);
+    return sound;
+}
+
+std::string AudioDecoder::EncodeWav(const PcmSound& sound)
+{
+    std::uint32_t dataSize = static_cast<std::uint32_t>(sound.samples.size() * 2);
+    std::uint16_t blockAlign = static_cast<std::uint16_t>(sound.channels * 2);
+    std::string out = "RIFF";
+    AppendU32(out, 36 + dataSize);
+    out += "WAVEfmt ";
+    AppendU32(out, 16);
+    AppendU16(out, kFormatPcm);
+    AppendU16(out, static_cast<std::uint16_t>(sound.channels));
+    AppendU32(out, static_cast<std::uint32_t>(sound.sampleRate));
+    AppendU32(out, static_cast<std::uint32_t>(sound.sampleRate) * blockAlign);
+    AppendU16(out, blockAlign);
+    AppendU16(out, 16);
+    out += "data";
+    AppendU32(out, dataSize);
+    for (std::int16_t sample : sound.samples)
+    {
+        AppendU16(out, static_cast<std::uint16_t>(sample));
+    }
+    return out;
+}
+
+} // namespace engine
