@@ -103,14 +103,14 @@ std::uint32_t DelayFrames(const json& settings)
 
 DesktopHost::DesktopHost(Paths paths) : paths_(std::move(paths))
 {
-    LoadLayer(paths_.defaults, true);
+    LoadLayer(paths_.defaults);
     if (!paths_.overrides.empty() && std::filesystem::exists(paths_.overrides))
     {
-        LoadLayer(paths_.overrides, true);
+        LoadLayer(paths_.overrides);
     }
     if (!paths_.hostFile.empty())
     {
-        LoadLayer(paths_.hostFile, true);
+        LoadLayer(paths_.hostFile);
     }
 }
 
@@ -124,7 +124,7 @@ DesktopHost::Paths DesktopHost::DefaultPaths(const std::string& hostFile)
     return paths;
 }
 
-void DesktopHost::LoadLayer(const std::string& path, bool required)
+void DesktopHost::LoadLayer(const std::string& path)
 {
     if (path.empty())
     {
@@ -133,12 +133,8 @@ void DesktopHost::LoadLayer(const std::string& path, bool required)
     std::ifstream in(path);
     if (!in)
     {
-        if (required)
-        {
-            engine::Log::Error(engine::Format("Desktop host: settings file {0} cannot be read; kept the earlier "
-                                              "settings",
-                                              path));
-        }
+        engine::Log::Error(
+            engine::Format("Desktop host: settings file {0} cannot be read; kept the earlier settings", path));
         return;
     }
     std::stringstream text;
@@ -414,6 +410,11 @@ HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, Hos
             settings_.erase("undelivered_orders");
         }
         return {};
+    }
+    if (method == "getStandardTime")
+    {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
     }
     if (method == "sensitiveWordsCheckNickName")
     {

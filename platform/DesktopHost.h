@@ -68,7 +68,7 @@ public:
     void PatchSettings(const nlohmann::json& patch);
 
 private:
-    void LoadLayer(const std::string& path, bool required);
+    void LoadLayer(const std::string& path);
     HostValue Answer(const std::string& method, const HostArgs& args, HostResult expected);
     HostValue FromSetting(const nlohmann::json& value, const std::string& what, HostResult expected);
     void AppendAnalytics(const std::string& method, const HostArgs& args);

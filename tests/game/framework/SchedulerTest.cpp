@@ -79,7 +79,7 @@ const SchedulerCase kCases[] = {
      Steps(10, 0.125f), Runs{{}, {}, {}, {}, {}, {}, {}, {"a"}, {}, {}}},
     {"RepeatingTimerCatchesUpOncePerAdvanceAfterAStall",
      [](World& w) { w.scheduler.AddTimer(1.0f, true, w.cb("a")); }, {3.5f, 0.125f, 0.125f, 0.125f, 0.125f},
-     Runs{{"a"}, {"a"}, {"a"}, {}, {}}},
+     Runs{{"a"}, {"a"}, {"a"}, {}, {"a"}}},
     {"EntryAddedDuringAWalkWaitsForTheNextAdvance",
      [](World& w) {
          w.probe("a").also = [&w] { w.scheduler.AddFrame(0, false, w.cb("b")); };

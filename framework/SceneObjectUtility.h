@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine
+{
+class SceneObject;
+}
+
+// Scene-object lookups the singleton bases need.
+class SceneObjectUtility
+{
+public:
+    // The active scene object with that name, or a new empty root object of that name. The game
+    // has one scene that is never reloaded, so every object already lives as long as the game; the
+    // flag is kept for callers that state the intent.
+    static engine::SceneObject* FindOrNew(std::string_view name, bool dontDestroyOnLoad);
+    // The child found by name, or by a path "a/b/c", under the object; null when absent.
+    static engine::SceneObject* FindChild(engine::SceneObject* object, std::string_view childname);
+};
