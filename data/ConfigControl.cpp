@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "framework/SingletonRegistry.h"
+
 namespace
 {
 std::unique_ptr<ConfigControl>& Slot()
@@ -17,6 +19,7 @@ ConfigControl& ConfigControl::Instance()
     if (!slot)
     {
         slot.reset(new ConfigControl());
+        SingletonRegistry::Add([] { Slot().reset(); });
     }
     return *slot;
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "framework/SingletonRegistry.h"
+
 namespace
 {
 std::unique_ptr<LanguageManager>& Slot()
@@ -17,6 +19,7 @@ LanguageManager& LanguageManager::Instance()
     if (!slot)
     {
         slot.reset(new LanguageManager());
+        SingletonRegistry::Add([] { Slot().reset(); });
         slot->UpdateLanguage(CurrentLanguageName());
     }
     return *slot;

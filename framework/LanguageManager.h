@@ -11,6 +11,8 @@
 class LanguageManager
 {
 public:
+    // A manager with no table yet; Instance() makes the one the game uses and loads its table.
+    LanguageManager() = default;
     static LanguageManager& Instance();
     // Forgets the manager, so the next Instance() loads the table again (tests, language switch at start).
     static void Reset();
@@ -36,8 +38,6 @@ public:
     static std::string CurrentLanguageName();
 
 private:
-    LanguageManager() = default;
-
     std::optional<Config::LanguageConfig> conf;
     std::string languageName_;
 };

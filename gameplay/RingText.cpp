@@ -53,11 +53,16 @@ std::string RingText::Write(const std::vector<ArcItemData>& entries)
         {
             text += ',';
         }
-        // Only a nested slot proper is written as "3:id"; an arc of type 3 with another hit count (as
-        // "2:3" reads) keeps its own numbers, or it would read back as a nested slot.
+        // "3:t" always reads as a nested slot, so only a nested slot proper is written that way: a colour
+        // arc of hit count 3 is written "3" alone, and an arc of type 3 with another hit count (as "2:3"
+        // reads) keeps its own numbers.
         if (entry.arcType == ArcTypeEnum::Level && entry.hitNum == 0)
         {
             text += "3:" + std::to_string(entry.levelId);
+        }
+        else if (entry.hitNum == 3)
+        {
+            text += "3";
         }
         else
         {

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "framework/LanguageManager.h"
+#include "support/TableFolders.h"
+
+namespace
+{
+class LanguageManagerTest : public ::testing::Test
+{
+protected:
+    TableFolders folders;
+};
+
+TEST_F(LanguageManagerTest, NoTableLoadedAnswersEmptyText)
+{
+    LanguageManager manager;
+    EXPECT_FALSE(manager.IsLoaded());
+    EXPECT_EQ(manager.GetTextById(1), "");
+    EXPECT_EQ(manager.GetTextFormat(45, 3), "");
+}
+
+TEST_F(LanguageManagerTest, LooksTextsUpByExactIdAndFirstRowWins)
+{
+    folders.Ship("LanguageConfig_English",
+                 R"({"class_name":"","dataMaps":[{"id":"45","value":"Level {0}"},{"id":"45","value":"second"},)"
+                 R"({"id":"150","value":"Collect {1} stars in {0}"},{"id":"9","value":"odd {x} {0"}]})");
+    LanguageManager manager;
+    manager.UpdateLanguage("English");
+
+    struct Case
+    {
+        std::string text;
+        std::string expected;
+    };
+    engine::LogCapture log;
+    const Case cases[] = {
+        {manager.GetTextById(45), "Level {0}"},
+        {manager.GetTextById("45"), "Level {0}"},
+        {manager.GetTextFormat(45, 12), "Level 12"},
+        {manager.GetTextFormat(150, "Aries", 20), "Collect 20 stars in Aries"},
+        // A stray brace or a placeholder without its argument stays as it is.
+        {manager.GetTextFormat(9, "a"), "odd {x} {0"},
+        {manager.GetTextFormat(150, "Aries"), "Collect {1} stars in Aries"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.text, c.expected);
+    }
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(LanguageManagerTest, MissingIdShowsNullAndWarns)
+{
+    folders.Ship("LanguageConfig_English", R"({"class_name":"","dataMaps":[{"id":"1","value":"One"}]})");
+    LanguageManager manager;
+    manager.UpdateLanguage("English");
+    struct Case
+    {
+        std::string id;
+    };
+    for (const Case& c : {Case{"148"}, Case{" 1"}, Case{"01"}, Case{""}})
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(manager.GetTextById(c.id), "null");
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains("没有找到id =" + c.id + " 的语言配置 ")) << log.Text();
+    }
+}
+
+TEST_F(LanguageManagerTest, LanguageWithoutTableShowsNullAndWritesAnEmptyTable)
+{
+    LanguageManager manager;
+    engine::LogCapture log;
+    manager.UpdateLanguage("Klingon");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Config/Json/LanguageConfig_Klingon")) << log.Text();
+    EXPECT_EQ(manager.GetTextById(1), "null");
+    EXPECT_EQ(TableFolders::Read(folders.OverrideFile("LanguageConfig_Klingon")), R"({"class_name":"","dataMaps":[]})");
+}
+
+TEST_F(LanguageManagerTest, UpdateLanguageReplacesTheTable)
+{
+    folders.Ship("LanguageConfig_English", R"({"dataMaps":[{"id":"1","value":"One"}]})");
+    folders.Ship("LanguageConfig_Chinese", R"({"dataMaps":[{"id":"1","value":"一"}]})");
+    LanguageManager manager;
+    manager.UpdateLanguage("English");
+    EXPECT_EQ(manager.GetTextById(1), "One");
+    manager.UpdateLanguage("Chinese");
+    EXPECT_EQ(manager.GetTextById(1), "一");
+    EXPECT_EQ(manager.LanguageName(), "Chinese");
+}
+} // namespace
