@@ -206,7 +206,7 @@ bool Ready(const std::string& key, const char* action)
 {
     if (State().db == nullptr)
     {
-        Log::Warning(Format("KeyValueStore: the store is not open; {0} {1} ignored", action, key));
+        Log::Warning(Format("KeyValueStore: the store is not open; {0} \"{1}\" is ignored", action, key));
         return false;
     }
     return true;
