@@ -1,6 +1,13 @@
 #include "framework/GameTypes.h"
 
+#include "framework/TweenNumber.h"
+#include "framework/UTimer.h"
+#include "platform/InlandSdkTools.h"
+
 void RegisterGameTypes()
 {
     // Game modules add their register calls here.
+    RegisterUTimer();
+    RegisterTweenNumber();
+    RegisterInlandSdkTools();
 }

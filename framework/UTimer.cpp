@@ -1,5 +1,6 @@
 #include "framework/UTimer.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/time/Clock.h"
 #include "framework/SingletonRegistry.h"
 
@@ -77,4 +78,9 @@ void UTimer::Update()
     {
         SetEnabled(false);
     }
+}
+
+void RegisterUTimer()
+{
+    engine::TypeRegistry::Register<UTimer>("UTimer");
 }

@@ -30,6 +30,8 @@ private:
     static void Wake();
 };
 
+void RegisterUTimer();
+
 // The call forms on a timer itself: UTimerExtension::Run(t) is UTimer::Run(t).
 struct UTimerExtension
 {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
@@ -856,4 +857,9 @@ void InlandSdkTools::sensitiveWordsCheckNickNameCallBackSuccess(const std::strin
 void InlandSdkTools::sensitiveWordsCheckNickNameCallBackFailed(const std::string& content)
 {
     engine::Log::Info("文字判断失败" + Clip(content));
+}
+
+void RegisterInlandSdkTools()
+{
+    engine::TypeRegistry::Register<InlandSdkTools>("InlandSdkTools");
 }

@@ -200,3 +200,7 @@ private:
     void Send(const std::string& method, const HostArgs& args = {});
     template <typename T> T Ask(const std::string& method, const HostArgs& args, HostResult expected);
 };
+
+// The host callbacks are not registered as methods callable by name: only the bridge's own
+// dispatch table may run them.
+void RegisterInlandSdkTools();
