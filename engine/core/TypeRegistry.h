@@ -58,7 +58,7 @@ struct ComponentTarget
 {
     SceneObject* object = nullptr;
     std::string typeName; // "path#TypeName"; empty: the first component of the field's type
-    int index = -1;       // position among the object's components (clones)
+    Component* component = nullptr; // the exact component, when the context knows it (clones)
 };
 
 // Turns references into their JSON form and back: paths relative to the template root in templates,
@@ -100,6 +100,7 @@ struct TypeInfo
     std::type_index type = typeid(void);
     std::optional<std::type_index> base;
     std::function<Component*()> factory;
+    std::function<bool(const Component&)> isInstance;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 };
@@ -275,13 +276,13 @@ template <> struct FieldTraits<Transform*>
 
 template <typename C> C* PickComponent(const ComponentTarget& target)
 {
+    if (target.component != nullptr)
+    {
+        return dynamic_cast<C*>(target.component);
+    }
     if (target.object == nullptr)
     {
         return nullptr;
-    }
-    if (target.index >= 0)
-    {
-        return dynamic_cast<C*>(target.object->GetComponentAt(target.index));
     }
     if (!target.typeName.empty())
     {
@@ -471,11 +472,16 @@ public:
             V result = static_cast<T&>(component).*member;
             if (!Traits::Read(value, result, context))
             {
-                detail::WarnField(name, detail::KindName(Traits::kind), value);
-                if constexpr (Traits::kind != FieldKind::List && Traits::kind != FieldKind::ObjectRef &&
-                              Traits::kind != FieldKind::ComponentRef)
+                // The reference context reports unresolved references itself; they read as null.
+                constexpr FieldKind element = detail::ElementKindOf<V>();
+                constexpr bool references = element == FieldKind::ObjectRef || element == FieldKind::ComponentRef;
+                if constexpr (!references)
                 {
-                    return false;
+                    detail::WarnField(name, detail::KindName(Traits::kind), value);
+                    if constexpr (Traits::kind != FieldKind::List)
+                    {
+                        return false;
+                    }
                 }
             }
             static_cast<T&>(component).*member = std::move(result);
@@ -566,6 +572,7 @@ template <typename T> TypeBuilder<T> TypeRegistry::Register(const std::string& n
 {
     static_assert(std::is_base_of_v<Component, T>, "only components are registered");
     TypeInfo& info = Insert(name, std::type_index(typeid(T)));
+    info.isInstance = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
     {
         info.factory = [] { return detail::MakeComponent<T>(); };

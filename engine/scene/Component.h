@@ -110,6 +110,7 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class Templates;
     template <typename T> friend Component* detail::MakeComponent();
 
     SceneObject* object_ = nullptr;

@@ -34,7 +34,7 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // A new active object at the origin; a root when parent is null.
+    // A new active object at its parent's origin (a root at the world origin when parent is null).
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
     // Deferred: the object (with its children) reads as destroyed at once, its components get
     // OnDisable at once and OnDestroy when the frame ends, then it is freed. Null is ignored.
@@ -48,15 +48,18 @@ public:
     // Frees what Destroy marked (Update does it at the end of every frame).
     void FlushDestroyed();
     // Destroys and frees every object now, drops every delayed call and routine. Systems stay.
+    // Inside a frame, the objects are destroyed at once and freed when the frame ends.
     void Clear();
 
     int RootCount() const { return static_cast<int>(roots_.size()); }
     SceneObject* GetRoot(int index) const;
     // First object with that name (depth first from the roots, in order), or a path "root/child".
     SceneObject* FindObject(std::string_view nameOrPath, bool includeInactive = false) const;
+    // Objects not destroyed.
     std::size_t ObjectCount() const;
+    bool InFrame() const { return updating_; }
 
-    // Calls OnAppPause on every component of every object, active or not.
+    // Calls OnAppPause on every enabled component of the active objects.
     void BroadcastAppPause(bool paused);
 
     // Systems are engine functions called once per frame in their phase, in the order added.
@@ -97,6 +100,7 @@ private:
     std::vector<Component*> pendingComponents_;
     std::vector<System> systems_;
     int nextSystemId_ = 1;
+    bool updating_ = false;
     std::unique_ptr<DelayedCalls> delayedCalls_;
     std::unique_ptr<RoutineRunner> routines_;
 };

@@ -50,6 +50,10 @@ public:
     static bool Exists(const std::string& name);
     // Drops the parsed documents (they are kept after the first use).
     static void ClearCache();
+
+private:
+    class Builder;
+    class CloneContext;
 };
 
 } // namespace engine
