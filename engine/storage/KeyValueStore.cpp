@@ -222,7 +222,7 @@ bool Lookup(const std::string& key, const char* type, int valueType, const Row& 
     std::string stored = row.Type();
     if (stored != type)
     {
-        Log::Info(Format("KeyValueStore: {0} holds a {1} value, read as {2}; the fallback is used", key, stored,
+        Log::Info(Format("KeyValueStore: {0} holds a value of type {1}, read as {2}; the fallback is used", key, stored,
                          type));
         return false;
     }
