@@ -1,7 +1,113 @@
+#include "engine/app/AppOptions.h"
+#include "engine/app/Application.h"
+#include "engine/app/EngineTypes.h"
+#include "engine/app/HeadlessBackend.h"
+#include "engine/app/SdlWindowBackend.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Templates.h"
+#include "engine/storage/AppFolders.h"
+#include "engine/storage/Files.h"
+#include "framework/GameTypes.h"
+
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+// --assets, else the assets folder beside the executable, else ./assets.
+std::string FindAssets(const engine::AppOptions& options)
+{
+    if (!options.assets.empty())
+    {
+        return options.assets;
+    }
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+    {
+        const std::filesystem::path beside = exe.parent_path() / "assets";
+        if (std::filesystem::is_directory(beside, error))
+        {
+            return beside.string();
+        }
+    }
+    return "assets";
+}
+
+void BuildScene()
+{
+    const char* scenePath = "Scene/main.json";
+    const std::optional<std::string> file = engine::AppFolders::ResolveAsset(scenePath);
+    if (!file || !engine::Files::Exists(*file))
+    {
+        engine::Log::Info("no Scene/main.json: the scene starts empty");
+        return;
+    }
+    if (engine::Templates::InstantiateAsset(scenePath) != nullptr)
+    {
+        engine::Log::Info("scene built from Scene/main.json");
+    }
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
-    engine::Log::Info("ringshot starting");
-    return 0;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const std::optional<engine::AppOptions> parsed = engine::AppOptions::Parse(args, error);
+    if (!parsed)
+    {
+        std::cerr << "ringshot: " << error << "\n" << engine::AppOptions::Usage() << "\n";
+        return 2;
+    }
+    engine::AppOptions options = *parsed;
+    if (options.help)
+    {
+        std::cout << engine::AppOptions::Usage() << "\n";
+        return 0;
+    }
+    engine::Log::SetLevel(options.logLevel);
+
+    options.assets = FindAssets(options);
+    if (options.dataDir.empty())
+    {
+        options.dataDir = engine::AppFolders::DefaultData();
+    }
+    engine::AppFolders::SetAssets(options.assets);
+    engine::AppFolders::SetData(options.dataDir);
+    engine::Log::OpenFile(options.dataDir + "/log");
+
+    if (!options.seed)
+    {
+        options.seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    }
+    engine::Random::Seed(*options.seed);
+    engine::AppOptions::SetCurrent(options);
+    engine::Log::Info(engine::Format("ringshot starting: assets {0}, data {1}, seed {2}{3}", options.assets,
+                                     options.dataDir, *options.seed, options.headless ? ", headless" : ""));
+
+    engine::RegisterEngineTypes();
+    RegisterGameTypes();
+
+    std::unique_ptr<engine::AppBackend> backend;
+    if (options.headless)
+    {
+        backend = std::make_unique<engine::HeadlessBackend>();
+    }
+    else
+    {
+        backend = std::make_unique<engine::SdlWindowBackend>();
+    }
+    engine::Application application(options, std::move(backend));
+    // Game start-up proper is the scene's own start-up component.
+    application.SetStartCallback(BuildScene);
+    const int status = application.Run();
+    engine::Log::Info(engine::Format("ringshot stopped after {0} frames", application.FramesRun()));
+    engine::Log::CloseFile();
+    return status;
 }

@@ -16,7 +16,7 @@ class ScriptedInput;
 
 // The main loop. One frame: backend events and scripted input -> Input::BeginFrame ->
 // Scene::Update(dt) (clock, updates, routines, late updates, frees) -> the render hook with the GL
-// context current -> present. Pause: the window minimised, hidden or unfocused sends
+// context current -> present. With --screenshot the render of the last frame is written out. Pause: the window minimised, hidden or unfocused sends
 // OnAppPause(true) to every component, restored sends OnAppPause(false).
 class Application
 {
@@ -36,6 +36,9 @@ public:
     bool RunFrame();
     void Quit() { quit_ = true; }
 
+    // Called once the backend is open (the GL context exists), before the first frame: the place to
+    // build the scene.
+    void SetStartCallback(std::function<void()> start);
     // Called each frame after LateUpdate with the GL context current (only when HasGraphics).
     void SetRenderCallback(std::function<void()> render);
     // Writes the last frame to a PNG file; the renderer provides it. Returns success.
@@ -61,6 +64,7 @@ private:
     AppOptions options_;
     std::unique_ptr<AppBackend> backend_;
     std::unique_ptr<ScriptedInput> script_;
+    std::function<void()> start_;
     std::function<void()> render_;
     std::function<bool(const std::string&)> screenshot_;
     bool quit_ = false;

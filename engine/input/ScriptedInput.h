@@ -10,8 +10,10 @@ namespace engine
 {
 
 // The --input file: JSON lines {"frame":N,"type":"down"|"up"|"move"|"key","x":X,"y":Y,"key":K}, with x
-// and y in reference-layout pixels (origin top left). A malformed line gives one error line and is
-// skipped; blank lines and lines starting with '#' are ignored.
+// and y in reference-layout pixels (origin top left) and an optional touch "id" (default 0, the
+// mouse). Frame N is the N-th frame of the run (Clock::FrameCount() during it; 0 counts as 1).
+// A malformed line gives one error line and is skipped; blank lines and lines starting with '#' are
+// ignored. Lines need not be in frame order.
 class ScriptedInput
 {
 public:
