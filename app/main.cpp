@@ -11,7 +11,6 @@
 #include "engine/storage/Files.h"
 #include "framework/GameTypes.h"
 
-#include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
@@ -19,26 +18,6 @@
 
 namespace
 {
-// --assets, else the assets folder beside the executable, else ./assets.
-std::string FindAssets(const engine::AppOptions& options)
-{
-    if (!options.assets.empty())
-    {
-        return options.assets;
-    }
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error)
-    {
-        const std::filesystem::path beside = exe.parent_path() / "assets";
-        if (std::filesystem::is_directory(beside, error))
-        {
-            return beside.string();
-        }
-    }
-    return "assets";
-}
-
 void BuildScene()
 {
     const char* scenePath = "Scene/main.json";
@@ -73,7 +52,11 @@ int main(int argc, char** argv)
     }
     engine::Log::SetLevel(options.logLevel);
 
-    options.assets = FindAssets(options);
+    // --assets, else the assets folder beside the executable, else ./assets.
+    if (options.assets.empty())
+    {
+        options.assets = engine::AppFolders::DefaultAssets();
+    }
     if (options.dataDir.empty())
     {
         options.dataDir = engine::AppFolders::DefaultData();
