@@ -4,4 +4,4 @@
 # for example: tools/sprites/build.sh --only logo,btn_play --svg-dir /tmp/svg
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-exec python3 "$here/sprites.py" "$here/../../assets" "$@"
+PYTHONDONTWRITEBYTECODE=1 exec python3 "$here/sprites.py" "$here/../../assets" "$@"

@@ -443,7 +443,7 @@ AudioBuffer GoldFlyEnd()
     Random random(809);
     AudioBuffer out = Mono(0.8);
     AddStrike(out, 0.0, Midi(95), 0.3f, 0.05, std::span(kCoinModes).first(1), random, 2.0);
-    AddStrike(out, 0.055, Midi(100), 0.34f, 0.25, kCoinModes, random, 2.0);
+    AddStrike(out, 0.055, Midi(100), 0.34f, 0.15, kCoinModes, random, 2.0);
     AddRoom(out, 0.25f, 0.4f, 0.12f);
     Finish(out, 0.55f);
     return out;
