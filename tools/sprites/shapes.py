@@ -264,3 +264,60 @@ def share_shape():
         path("M32,50 L66,30 M32,50 L66,70", fill="none", stroke_width=7)
         + circle(30, 50, 11, stroke_width=0) + circle(68, 29, 11, stroke_width=0) + circle(68, 71, 11, stroke_width=0)
     )
+
+
+def speaker_shape():
+    return (
+        path(polygon_path([(18, 40), (34, 40), (54, 22), (54, 78), (34, 60), (18, 60)]), stroke_width=6, stroke_linejoin="round")
+        + path(arc_path(52, 50, 16, -45, 45), fill="none", stroke_width=7, stroke_linecap="round")
+        + path(arc_path(52, 50, 30, -45, 45), fill="none", stroke_width=7, stroke_linecap="round")
+    )
+
+
+def music_shape():
+    return (
+        el("ellipse", cx=32, cy=72, rx=12, ry=9, transform="rotate(-20 32 72)", stroke_width=0)
+        + el("ellipse", cx=70, cy=64, rx=12, ry=9, transform="rotate(-20 70 64)", stroke_width=0)
+        + path("M42,70 V26 L80,18 V62", fill="none", stroke_width=7, stroke_linejoin="round")
+        + path("M42,26 L80,18 V30 L42,38 Z", stroke_width=4, stroke_linejoin="round")
+    )
+
+
+def vibrate_shape():
+    return (
+        rrect(34, 18, 32, 64, 8, fill="none", stroke_width=7)
+        + circle(50, 72, 3.5, stroke_width=0)
+        + path("M22,34 L14,42 L22,50 L14,58 L22,66 M78,34 L86,42 L78,50 L86,58 L78,66", fill="none", stroke_width=5, stroke_linecap="round", stroke_linejoin="round")
+    )
+
+
+def gem_shape():
+    return (
+        path(polygon_path([(30, 24), (70, 24), (86, 42), (50, 82), (14, 42)]), fill="none", stroke_width=7, stroke_linejoin="round")
+        + path("M14,42 H86 M38,24 L32,42 L50,82 L68,42 L62,24", fill="none", stroke_width=4, stroke_linejoin="round")
+    )
+
+
+def info_shape():
+    return circle(50, 50, 34, fill="none", stroke_width=7) + circle(50, 32, 5.5, stroke_width=0) + rrect(45, 44, 10, 28, 4, stroke_width=0)
+
+
+def gift_shape():
+    return (
+        rrect(20, 44, 60, 38, 6, fill="none", stroke_width=7)
+        + rrect(14, 32, 72, 14, 5, stroke_width=0)
+        + path("M50,32 V82", fill="none", stroke_width=7)
+        + path("M50,32 C40,14 24,20 34,32 M50,32 C60,14 76,20 66,32", fill="none", stroke_width=6, stroke_linecap="round")
+    )
+
+
+def more_shape():
+    out = ""
+    for x in (22, 56):
+        for y in (22, 56):
+            out += rrect(x, y, 22, 22, 6, stroke_width=0)
+    return out
+
+
+def plus_shape():
+    return path("M50,26 V74 M26,50 H74", fill="none", stroke_width=14, stroke_linecap="round")

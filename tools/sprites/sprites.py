@@ -391,6 +391,26 @@ def _(d):
     return out
 
 
+# --- settings: white glyphs, tinted grey by the game when switched off ---------------------------
+
+for _name, _shape, _note in (
+    ("icon_sound", S.speaker_shape, "sound effects switch"),
+    ("icon_music", S.music_shape, "music switch"),
+    ("icon_vibrate", S.vibrate_shape, "vibration switch"),
+    ("icon_quality", S.gem_shape, "render quality switch"),
+    ("icon_share", S.share_shape, "share for gold"),
+    ("icon_about", S.info_shape, "about and user centre"),
+    ("icon_gift", S.gift_shape, "gift code"),
+    ("icon_more", S.more_shape, "more games"),
+):
+    icon("Image/settings", _name, 80, note=_note)(lambda d, shape=_shape: S.glyph(shape()))
+
+
+@icon("Image/common", "btn_add", 56, note="small plus button, as beside the gold counter")
+def _(d):
+    return S.glossy_round_button(d, 50, 47, 42, P.green) + S.fit(S.glyph(S.plus_shape()), 100, 94, share=0.8)
+
+
 # --- in-game -----------------------------------------------------------------------------------
 
 @sprite("Image/ingame", "btn_fire", 208, 208, note="the big fire button")
