@@ -179,7 +179,13 @@ struct PendingFields
 class Templates::Builder
 {
 public:
-    explicit Builder(Scene& scene) : scene_(scene) {}
+    explicit Builder(Scene& scene, const std::string& templateName) : scene_(scene)
+    {
+        if (!templateName.empty())
+        {
+            stack_.push_back(templateName);
+        }
+    }
 
     // Builds one node (an object or a template instance) below parent. Null when nothing was built.
     SceneObject* Build(const json& node, SceneObject* parent, SceneObject* referenceRoot, const std::string& source)
@@ -492,7 +498,7 @@ SceneObject* Templates::Instantiate(const std::string& name, SceneObject* parent
     {
         return nullptr;
     }
-    return InstantiateJson(*document, parent, TemplatePath(name));
+    return Build(*document, parent, TemplatePath(name), name);
 }
 
 SceneObject* Templates::InstantiateAsset(const std::string& assetPath, SceneObject* parent)
@@ -511,6 +517,12 @@ SceneObject* Templates::InstantiateAsset(const std::string& assetPath, SceneObje
 }
 
 SceneObject* Templates::InstantiateJson(const json& document, SceneObject* parent, const std::string& sourceName)
+{
+    return Build(document, parent, sourceName, "");
+}
+
+SceneObject* Templates::Build(const json& document, SceneObject* parent, const std::string& sourceName,
+                              const std::string& templateName)
 {
     Scene& scene = Scene::Current();
     if (parent != nullptr && parent->IsDestroyed())
@@ -535,7 +547,7 @@ SceneObject* Templates::InstantiateJson(const json& document, SceneObject* paren
     {
         roots.push_back(&document);
     }
-    Builder builder(scene);
+    Builder builder(scene, templateName);
     std::vector<SceneObject*> built;
     for (const json* root : roots)
     {

@@ -52,6 +52,8 @@ public:
     static void ClearCache();
 
 private:
+    static SceneObject* Build(const nlohmann::json& document, SceneObject* parent, const std::string& sourceName,
+                              const std::string& templateName);
     class Builder;
     class CloneContext;
 };
