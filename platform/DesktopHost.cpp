@@ -1,8 +1,10 @@
 #include "platform/DesktopHost.h"
 
+#include "engine/app/Application.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AppFolders.h"
+#include "platform/InlandSdkTools.h"
 
 #include <chrono>
 #include <ctime>
@@ -90,15 +92,6 @@ std::string LocalTimeText()
     return buffer;
 }
 
-std::uint32_t DelayFrames(const json& settings)
-{
-    auto found = settings.find("answer_delay_frames");
-    if (found != settings.end() && found->is_number_unsigned())
-    {
-        return found->get<std::uint32_t>();
-    }
-    return 60;
-}
 } // namespace
 
 DesktopHost::DesktopHost(Paths paths) : paths_(std::move(paths))
@@ -269,15 +262,62 @@ void DesktopHost::AppendAnalytics(const std::string& method, const HostArgs& arg
     out << line.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
 }
 
+void DesktopHost::Later(std::uint32_t frames, std::function<void()> action)
+{
+    pending_.push_back(Pending{frames, std::move(action)});
+}
+
+void DesktopHost::Tick()
+{
+    // Actions may schedule more; those wait for the next tick.
+    std::vector<std::function<void()>> due;
+    for (auto it = pending_.begin(); it != pending_.end();)
+    {
+        if (it->framesLeft <= 1)
+        {
+            due.push_back(std::move(it->action));
+            it = pending_.erase(it);
+        }
+        else
+        {
+            --it->framesLeft;
+            ++it;
+        }
+    }
+    for (auto& action : due)
+    {
+        action();
+    }
+}
+
+void DesktopHost::Leave()
+{
+    if (away_++ == 0 && awayHandler_)
+    {
+        awayHandler_(true);
+    }
+}
+
+void DesktopHost::Return()
+{
+    if (away_ > 0 && --away_ == 0 && awayHandler_)
+    {
+        awayHandler_(false);
+    }
+}
+
 void DesktopHost::Simulate(PromptRequest request, std::function<void(PromptAnswer)> onAnswer)
 {
+    // The player is away from the game while the overlay or dialog covers it.
+    Leave();
     auto answered = std::make_shared<bool>(false);
-    auto reply = [answered, onAnswer](PromptAnswer answer) {
+    auto reply = [this, answered, onAnswer](PromptAnswer answer) {
         if (*answered)
         {
             return;
         }
         *answered = true;
+        Return();
         onAnswer(answer);
     };
     if (prompt_)
@@ -289,12 +329,12 @@ void DesktopHost::Simulate(PromptRequest request, std::function<void(PromptAnswe
     const bool complete = purchase ? Flag("auto_confirm_purchases", true) : Flag("auto_complete_videos", true);
     engine::Log::Info(engine::Format("Desktop host: {0} \"{1}\" answered automatically: {2}", request.label,
                                      request.detail, complete ? "completed" : "closed"));
-    reply(complete ? PromptAnswer::Completed : PromptAnswer::Closed);
+    Later(Frames("answer_delay_frames", 60), [reply, complete] { reply(complete ? PromptAnswer::Completed : PromptAnswer::Closed); });
 }
 
 HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, HostResult expected)
 {
-    const std::uint32_t delay = DelayFrames(settings_);
+    const std::uint32_t delay = Frames("answer_delay_frames", 60);
 
     if (kAnalytics.count(method) > 0)
     {
@@ -317,8 +357,13 @@ HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, Hos
     }
     if (method == "share")
     {
+        // A share leaves the game for a while; the reward is paid when the game comes back.
         engine::Log::Info(engine::Format("Desktop host: share of \"{0}\" answered locally", TextArg(args, 0)));
-        Post("ShareCallBack", "desktop", delay);
+        Leave();
+        Later(Frames("share_away_frames", 360), [this] {
+            Return();
+            Post("ShareCallBack", "desktop");
+        });
         return {};
     }
     if (method == "gotoMarket")
@@ -326,10 +371,14 @@ HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, Hos
         const bool returns = Flag("rating_returns", true);
         engine::Log::Info(engine::Format("Desktop host: rating page answered locally ({0})",
                                          returns ? "the player comes back" : "no answer"));
-        if (returns)
-        {
-            Post("GotoMarketCallBack", "desktop", delay);
-        }
+        Leave();
+        Later(delay, [this, returns] {
+            Return();
+            if (returns)
+            {
+                Post("GotoMarketCallBack", "desktop");
+            }
+        });
         return {};
     }
     if (kLocalActions.count(method) > 0)
@@ -341,14 +390,14 @@ HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, Hos
     {
         const std::string scene = TextArg(args, 0);
         PromptRequest request{PromptKind::RewardVideo, "Simulated rewarded video", scene, "", 0};
-        Simulate(request, [this, scene, delay](PromptAnswer answer) {
+        Simulate(request, [this, scene](PromptAnswer answer) {
             if (answer == PromptAnswer::Completed)
             {
-                Post("ShowAwardVideoCallBack", scene, prompt_ ? 0 : delay);
+                Post("ShowAwardVideoCallBack", scene);
             }
             else
             {
-                Post("ShowAwardVideoFailedCallBack", "closed", prompt_ ? 0 : delay);
+                Post("ShowAwardVideoFailedCallBack", "closed");
             }
         });
         return {};
@@ -364,14 +413,14 @@ HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, Hos
         const std::string productId = TextArg(args, 1);
         PromptRequest request{PromptKind::Purchase, "Simulated payment, no money is taken", productId,
                               TextArg(args, 2), IntArg(args, 0)};
-        Simulate(request, [this, productId, delay](PromptAnswer answer) {
+        Simulate(request, [this, productId](PromptAnswer answer) {
             if (answer == PromptAnswer::Completed)
             {
-                Post("OnPurchaseSuccess", productId, prompt_ ? 0 : delay);
+                Post("OnPurchaseSuccess", productId);
             }
             else
             {
-                Post("OnPurchaseFailed", "cancelled", prompt_ ? 0 : delay);
+                Post("OnPurchaseFailed", "cancelled");
             }
         });
         return {};
@@ -381,17 +430,22 @@ HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, Hos
         // The code itself stays out of the log.
         const std::string code = TextArg(args, 0);
         auto codes = settings_.find("gift_codes");
-        if (codes != settings_.end() && codes->is_object() && codes->contains(code) &&
-            (*codes)[code].is_string())
+        std::string product;
+        if (codes != settings_.end() && codes->is_object() && codes->contains(code) && (*codes)[code].is_string())
         {
-            engine::Log::Info("Desktop host: gift code accepted");
-            Post("UseRedemptionSuccess", (*codes)[code].get<std::string>(), delay);
+            product = (*codes)[code].get<std::string>();
         }
-        else
-        {
-            engine::Log::Info("Desktop host: gift code refused");
-            Post("UseRedemptionFailed", "invalid code", delay);
-        }
+        engine::Log::Info(product.empty() ? "Desktop host: gift code refused" : "Desktop host: gift code accepted");
+        Later(delay, [this, product] {
+            if (product.empty())
+            {
+                Post("UseRedemptionFailed", "invalid code");
+            }
+            else
+            {
+                Post("UseRedemptionSuccess", product);
+            }
+        });
         return {};
     }
     if (method == "checkPay")
@@ -403,7 +457,7 @@ HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, Hos
             {
                 if (order.is_string())
                 {
-                    Post("CheckPayCallBack", order.get<std::string>(), delay);
+                    Later(delay, [this, id = order.get<std::string>()] { Post("CheckPayCallBack", id); });
                 }
             }
             // Each undelivered order is handed over once.
@@ -418,8 +472,42 @@ HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, Hos
     }
     if (method == "sensitiveWordsCheckNickName")
     {
-        Post("sensitiveWordsCheckNickNameCallBackSuccess", TextArg(args, 0), delay);
+        Later(delay, [this, content = TextArg(args, 0)] { Post("sensitiveWordsCheckNickNameCallBackSuccess", content); });
         return {};
     }
     return Answer(method, args, expected);
+}
+
+std::uint32_t DesktopHost::Frames(const char* key, std::uint32_t fallback) const
+{
+    auto found = settings_.find(key);
+    if (found != settings_.end() && found->is_number_integer() && found->get<std::int64_t>() >= 0 &&
+        found->get<std::int64_t>() <= INT32_MAX)
+    {
+        return found->get<std::uint32_t>();
+    }
+    if (found != settings_.end())
+    {
+        engine::Log::Warning(engine::Format("Desktop host: setting {0} is not a frame count; using {1}", key, fallback));
+    }
+    return fallback;
+}
+
+std::shared_ptr<DesktopHost> DesktopHost::Install(const std::string& hostFile)
+{
+    auto host = std::make_shared<DesktopHost>(DefaultPaths(hostFile));
+    host->SetAwayHandler([](bool away) {
+        if (engine::Application* application = engine::Application::Current())
+        {
+            application->SetPaused(away);
+        }
+    });
+    host->SetExitHandler([] {
+        if (engine::Application* application = engine::Application::Current())
+        {
+            application->Quit();
+        }
+    });
+    InlandSdkTools::SetTransport(host);
+    return host;
 }

@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 // The stand-in host of the desktop build. Switches, configuration values and query answers come
 // from a JSON settings file; analytics go to a JSON-lines file in the data folder; sharing,
@@ -53,15 +55,23 @@ public:
     };
 
     explicit DesktopHost(Paths paths);
+    // The host of a normal desktop run: made from the default paths and --host FILE, leaving the
+    // game pauses and resumes the application, "exit" quits it, and the bridge talks to it.
+    static std::shared_ptr<DesktopHost> Install(const std::string& hostFile);
     // The paths of a normal run: assets and data folders from engine::AppFolders.
     static Paths DefaultPaths(const std::string& hostFile);
 
     HostValue Call(const std::string& method, const HostArgs& args, HostResult expected) override;
     std::string Name() const override { return "desktop"; }
+    // Counts down the delayed answers; the bridge calls it once per frame.
+    void Tick() override;
 
     void SetPrompt(Prompt prompt) { prompt_ = std::move(prompt); }
     // What "exit" does; the default only logs.
     void SetExitHandler(std::function<void()> handler) { exitHandler_ = std::move(handler); }
+    // Told true when a host flow takes the player out of the game (video, payment, share, rating
+    // page) and false when the last one brings them back.
+    void SetAwayHandler(std::function<void(bool away)> handler) { awayHandler_ = std::move(handler); }
 
     const nlohmann::json& Settings() const { return settings_; }
     // Changes one settings entry while running (a switch, an answer); a JSON merge patch.
@@ -74,10 +84,23 @@ private:
     void AppendAnalytics(const std::string& method, const HostArgs& args);
     void Simulate(PromptRequest request, std::function<void(PromptAnswer)> onAnswer);
     bool Flag(const char* key, bool fallback) const;
+    std::uint32_t Frames(const char* key, std::uint32_t fallback) const;
+    void Later(std::uint32_t frames, std::function<void()> action);
+    void Leave();
+    void Return();
+
+    struct Pending
+    {
+        std::uint32_t framesLeft;
+        std::function<void()> action;
+    };
 
     Paths paths_;
     nlohmann::json settings_ = nlohmann::json::object();
     Prompt prompt_;
     std::function<void()> exitHandler_;
+    std::function<void(bool)> awayHandler_;
+    std::vector<Pending> pending_;
+    int away_ = 0;
     std::set<std::string> unknownLogged_;
 };

@@ -52,6 +52,8 @@ public:
 
     virtual HostValue Call(const std::string& method, const HostArgs& args, HostResult expected) = 0;
     virtual std::string Name() const = 0;
+    // Once per frame on the main thread, for transports that answer later.
+    virtual void Tick() {}
 
     void AttachQueue(std::shared_ptr<HostMessageQueue> queue) { queue_ = std::move(queue); }
 

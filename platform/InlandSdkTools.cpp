@@ -210,6 +210,10 @@ void InlandSdkTools::OnDestroy()
 
 void InlandSdkTools::Update()
 {
+    if (m_Instance == this)
+    {
+        Transport().Tick();
+    }
     DeliverHostMessages();
 }
 

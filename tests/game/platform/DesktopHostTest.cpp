@@ -33,7 +33,8 @@ protected:
         Write(paths_.defaults, json{{"switches", {{"share", true}, {"kefu", false}}},
                                     {"answers", {{"includeAD", true}, {"getChannelName", "desktop"}}},
                                     {"config", {{"test1", true}, {"test4", 4}, {"test6", "six"}}},
-                                    {"answer_delay_frames", 3}});
+                                    {"answer_delay_frames", 3},
+                                    {"share_away_frames", 5}});
     }
 
     void TearDown() override
@@ -52,9 +53,10 @@ protected:
 
     std::shared_ptr<DesktopHost> Make()
     {
-        auto host = std::make_shared<DesktopHost>(paths_);
-        host->AttachQueue(queue_);
-        return host;
+        host_ = std::make_shared<DesktopHost>(paths_);
+        host_->AttachQueue(queue_);
+        host_->SetAwayHandler([this](bool away) { away_.push_back(away); });
+        return host_;
     }
 
     // Advances frames until the queue hands something out (at most `frames`).
@@ -64,6 +66,8 @@ protected:
         for (int i = 0; i < frames; ++i)
         {
             engine::Clock::Advance(engine::Clock::FixedDelta());
+            // As the bridge does each frame: the host's clock first, then the due messages.
+            host_->Tick();
             for (auto& message : queue_->TakeDue(engine::Clock::FrameCount()))
             {
                 all.push_back(std::move(message));
@@ -74,6 +78,8 @@ protected:
 
     std::string root_;
     DesktopHost::Paths paths_;
+    std::shared_ptr<DesktopHost> host_;
+    std::vector<bool> away_;
     std::shared_ptr<HostMessageQueue> queue_ = std::make_shared<HostMessageQueue>();
 };
 
@@ -195,6 +201,10 @@ TEST_P(DesktopHostSimulated, AnswersOnceAfterTheDelay)
     EXPECT_TRUE(Deliveries(2).empty()) << "answered before the delay";
     auto answers = Deliveries(10);
     ASSERT_EQ(answers.size(), 1u);
+    if (!away_.empty())
+    {
+        EXPECT_EQ(away_, (std::vector<bool>{true, false})) << "left the game and came back";
+    }
     EXPECT_EQ(answers[0].target, "InlandSdk");
     EXPECT_EQ(answers[0].method, c.callback);
     EXPECT_EQ(answers[0].text, c.text);
@@ -242,6 +252,23 @@ TEST_F(DesktopHostTest, InterstitialsAreShownThroughThePromptAndSendNothing)
     host->Call("loadAndShowInterstitialVideoAd", {std::string("noaction")}, HostResult::Void);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(Deliveries(90).empty());
+}
+
+TEST_F(DesktopHostTest, OverlappingFlowsReturnToTheGameOnlyWhenTheLastEnds)
+{
+    auto host = Make();
+    host->PatchSettings(json{{"share_away_frames", 10}});
+    host->Call("share", {std::string("Ringshot")}, HostResult::Void);
+    host->Call("loadAndShowRewardVideoAD", {std::string("free")}, HostResult::Void);
+    EXPECT_EQ(away_, std::vector<bool>{true});
+    auto first = Deliveries(6);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].method, "ShowAwardVideoCallBack");
+    EXPECT_EQ(away_, std::vector<bool>{true});
+    auto second = Deliveries(6);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].method, "ShareCallBack");
+    EXPECT_EQ(away_, (std::vector<bool>{true, false}));
 }
 
 TEST_F(DesktopHostTest, GiftCodesStayOutOfTheLog)
