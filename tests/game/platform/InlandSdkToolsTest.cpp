@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/SingletonRegistry.h"
+#include "platform/DesktopHost.h"
 #include "platform/HostMessageQueue.h"
 #include "platform/InlandSdkTools.h"
 #include "platform/RecordingTransport.h"
@@ -477,5 +478,18 @@ TEST_F(InlandSdkToolsTest, ANicknameCheckKeepsTheFirstFunctionOfAContent)
     bridge.CheckNickNameDic["nick"]("nick", true);
     EXPECT_EQ(which, 1);
     EXPECT_EQ(host->CountOf("sensitiveWordsCheckNickName"), 2u);
+}
+TEST_F(InlandSdkToolsTest, TheBridgeDrivesTheDesktopHostFrameByFrame)
+{
+    auto desktop = std::make_shared<DesktopHost>(DesktopHost::Paths{});
+    desktop->PatchSettings(nlohmann::json{{"answer_delay_frames", 10}});
+    InlandSdkTools::SetTransport(desktop);
+    auto received = Listen(InlandSdkTools::eventShowAwardVideoCallBack);
+
+    InlandSdkTools::instance().LoadAndShowRewardVideoAD("signin");
+    Step(10);
+    EXPECT_TRUE(received->texts.empty());
+    Step(1);
+    EXPECT_EQ(received->texts, std::vector<std::string>{"signin"});
 }
 } // namespace
