@@ -233,6 +233,7 @@ struct PhysicsWorld::Impl
         ShapeDesc shape;
         glm::vec3 scale{1.0f};
         bool enabled = true;
+        bool collides = true;
         bool inWorld = false;
         // Owner pose at the start of the pending steps and the pose to reach by their end.
         glm::vec3 fromPosition{0.0f};
@@ -267,7 +268,7 @@ struct PhysicsWorld::Impl
         bool needsCollision(btBroadphaseProxy* proxy) const override
         {
             const Body* body = BodyOf(proxy);
-            return body && ((layerMask >> body->layer) & 1u) && (hitTriggers || !body->trigger);
+            return body && body->collides && ((layerMask >> body->layer) & 1u) && (hitTriggers || !body->trigger);
         }
     };
 
@@ -333,7 +334,7 @@ struct PhysicsWorld::Impl
 
     bool PairAllowed(const Body& a, const Body& b) const
     {
-        if (!matrix.Get(a.layer, b.layer))
+        if (!a.collides || !b.collides || !matrix.Get(a.layer, b.layer))
         {
             return false;
         }
@@ -473,8 +474,8 @@ struct PhysicsWorld::Impl
         {
             return;
         }
-        int group = static_cast<int>(1u << body.layer);
-        int mask = static_cast<int>(matrix.Mask(body.layer));
+        int group = body.collides ? static_cast<int>(1u << body.layer) : 0;
+        int mask = body.collides ? static_cast<int>(matrix.Mask(body.layer)) : 0;
         world->addRigidBody(body.rigidBody.get(), group, mask);
         body.inWorld = true;
     }
@@ -791,6 +792,27 @@ bool PhysicsWorld::IsEnabled(BodyId id) const
     return body && body->enabled;
 }
 
+void PhysicsWorld::SetCollisionEnabled(BodyId id, bool collides)
+{
+    Impl::Body* body = impl_->FindOrLog(id, "SetCollisionEnabled");
+    if (!body || body->collides == collides)
+    {
+        return;
+    }
+    body->collides = collides;
+    impl_->Reinsert(*body);
+    if (!collides)
+    {
+        impl_->DropTouches(id);
+    }
+}
+
+bool PhysicsWorld::IsCollisionEnabled(BodyId id) const
+{
+    const Impl::Body* body = impl_->Find(id);
+    return body && body->collides;
+}
+
 void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation, bool teleport)
 {
     Impl::Body* body = impl_->FindOrLog(id, "SetPose");
@@ -977,7 +999,7 @@ void PhysicsWorld::SetContinuous(BodyId id, bool continuous)
 void PhysicsWorld::SetMass(BodyId id, float mass)
 {
     Impl::Body* body = impl_->FindOrLog(id, "SetMass");
-    if (!body || !(mass > 0.0f) || !std::isfinite(mass))
+    if (!body || !(mass > 0.0f) || !std::isfinite(mass) || mass == body->mass)
     {
         return;
     }
@@ -988,7 +1010,7 @@ void PhysicsWorld::SetMass(BodyId id, float mass)
 void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity)
 {
     Impl::Body* body = impl_->FindOrLog(id, "SetUseGravity");
-    if (!body)
+    if (!body || body->useGravity == useGravity)
     {
         return;
     }

@@ -33,6 +33,11 @@ public:
     void SetEnabled(BodyId id, bool enabled);
     bool IsEnabled(BodyId id) const;
 
+    // A body that does not collide still moves (a dynamic body keeps its velocity) but touches nothing and
+    // no ray finds it; turning collisions off drops its touches without an Exit.
+    void SetCollisionEnabled(BodyId id, bool collides);
+    bool IsCollisionEnabled(BodyId id) const;
+
     // Static and kinematic bodies reach this pose at the end of the next step, moving through it smoothly
     // (so their velocity is known) unless `teleport` is set; dynamic bodies jump there at once.
     void SetPose(BodyId id, glm::vec3 position, glm::quat rotation, bool teleport = false);

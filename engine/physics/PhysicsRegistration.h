@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine
+{
+
+// Registers Rigidbody and the colliders with the TypeRegistry, for templates and clones.
+void RegisterPhysicsTypes();
+
+} // namespace engine
