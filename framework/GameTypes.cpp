@@ -1,5 +1,7 @@
 #include "framework/GameTypes.h"
 
+#include "framework/ResourceManager.h"
+#include "framework/SoundManager.h"
 #include "framework/TweenNumber.h"
 #include "framework/UTimer.h"
 #include "platform/InlandSdkTools.h"
@@ -10,4 +12,6 @@ void RegisterGameTypes()
     RegisterUTimer();
     RegisterTweenNumber();
     RegisterInlandSdkTools();
+    RegisterSoundManager();
+    RegisterResourceManager();
 }
