@@ -123,6 +123,16 @@ int Application::Run()
     while (RunFrame())
     {
     }
+    if (!options_.screenshot.empty() && !screenshotTaken_ && backend_->HasGraphics())
+    {
+        // The window was closed before --frames ran out (or none was given): draw once more to capture.
+        backend_->BeginDraw();
+        if (render_)
+        {
+            render_();
+        }
+        WriteScreenshot();
+    }
     Scene::Current().Clear();
     backend_->Close();
     g_current = nullptr;
@@ -162,6 +172,7 @@ bool Application::RunFrame()
 
 void Application::WriteScreenshot()
 {
+    screenshotTaken_ = true;
     if (!screenshot_)
     {
         Log::Warning("screenshots need the renderer; " + options_.screenshot + " is not written");

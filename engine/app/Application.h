@@ -69,6 +69,7 @@ private:
     std::function<bool(const std::string&)> screenshot_;
     bool quit_ = false;
     bool paused_ = false;
+    bool screenshotTaken_ = false;
     std::uint64_t framesRun_ = 0;
 };
 
