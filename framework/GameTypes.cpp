@@ -1,5 +1,6 @@
 #include "framework/GameTypes.h"
 
+#include "framework/ReflectionTool.h"
 #include "framework/ResourceManager.h"
 #include "framework/SoundManager.h"
 #include "framework/TweenNumber.h"
@@ -14,4 +15,5 @@ void RegisterGameTypes()
     RegisterInlandSdkTools();
     RegisterSoundManager();
     RegisterResourceManager();
+    RegisterReflectionTool();
 }

@@ -3,7 +3,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/core/Log.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/AppFolders.h"
 #include "engine/storage/Files.h"
@@ -15,12 +14,6 @@
 namespace
 {
 using engine::LogLevel;
-
-const std::string kOnePixelPng("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00"
-                               "\x00\x00\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78"
-                               "\x9c\x63\xf8\xcf\xc0\xf0\x1f\x00\x05\x00\x01\xff\x89\x99\x3d\x1d\x00\x00\x00\x00\x49"
-                               "\x45\x4e\x44\xae\x42\x60\x82",
-                               70);
 
 // A made-up resource type, registered the way other modules register theirs.
 struct Palette
@@ -37,19 +30,16 @@ protected:
         oldAssets_ = engine::AppFolders::Assets();
         Write("Config/Json/Table.json", R"({"class_name":"Table"})");
         Write("Config/notes.txt", "hello");
-        Write("Image/icon.png", kOnePixelPng);
         Write("Prefab/Box.json", R"({"name": "Box", "children": [{"name": "Lid"}]})");
         engine::PcmSound beep{1, 8000, std::vector<std::int16_t>(80, 100)};
         Write("Sound/sfx/a.wav", engine::AudioDecoder::EncodeWav(beep));
         Write("Sound/sfx/b.wav", engine::AudioDecoder::EncodeWav(beep));
         Write("Sound/sfx/readme.txt", "not a sound");
         engine::AppFolders::SetAssets(assets_.Path());
-        engine::Texture::ClearCache();
     }
     void TearDown() override
     {
         EngineFixture::TearDown();
-        engine::Texture::ClearCache();
         engine::AppFolders::SetAssets(oldAssets_);
     }
 
@@ -67,13 +57,12 @@ protected:
 
 TEST_F(ResourceManagerTest, ALoadedResourceIsCachedByPath)
 {
-    auto first = Manager().LoadTexture("icon");
+    auto first = Manager().LoadBytes("notes");
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->Width(), 1);
-    engine::Texture::ClearCache();
-    engine::Files::Remove(assets_ / "Image/icon.png");
+    EXPECT_EQ(first->text, "hello");
+    engine::Files::Remove(assets_ / "Config/notes.txt");
     engine::LogCapture log;
-    EXPECT_EQ(Manager().LoadTexture("icon"), first);
+    EXPECT_EQ(Manager().LoadBytes("notes"), first);
     EXPECT_EQ(Manager().CachedCount(), 1u);
     EXPECT_TRUE(log.Text().empty());
 }
@@ -187,6 +176,16 @@ TEST_F(ResourceManagerTest, NamesLeavingTheAssetsFolderAreRefused)
         EXPECT_FALSE(Manager().LoadText(path)) << path;
         EXPECT_TRUE(log.Contains(LogLevel::Error, "Refused the resource name")) << path;
     }
+}
+
+TEST_F(ResourceManagerTest, ATypeWithoutALoaderGivesNothingAndSaysSo)
+{
+    engine::LogCapture log;
+    struct Unregistered
+    {
+    };
+    EXPECT_FALSE(Manager().Load<Unregistered>("Image/never-registered"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "No loader is registered"));
 }
 
 TEST_F(ResourceManagerTest, OtherModulesRegisterTheirOwnTypes)

@@ -36,6 +36,7 @@ protected:
         WriteTone(assets_ / "Sound/sfx/ui.wav", 500, 0.5f);
         WriteTone(assets_ / "Sound/sfx/high.wav", 1500, 0.5f);
         WriteTone(assets_ / "Sound/sfx/break0.wav", 500, 0.5f);
+        std::filesystem::create_directories(assets_ / "Sound/bgm");
         std::filesystem::copy_file(std::string(RINGSHOT_SOURCE_DIR) + "/tests/engine/audio/fixtures/tone440.ogg",
                                    assets_ / "Sound/bgm/Armor.ogg");
         engine::AppFolders::SetAssets(assets_.Path());
