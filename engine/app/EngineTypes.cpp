@@ -1,5 +1,6 @@
 #include "engine/app/EngineTypes.h"
 
+#include "engine/anim/AnimRegistration.h"
 #include "engine/physics/PhysicsRegistration.h"
 
 namespace engine
@@ -9,6 +10,7 @@ void RegisterEngineTypes()
 {
     // Engine modules add their register calls here.
     RegisterPhysicsTypes();
+    RegisterAnimTypes();
 }
 
 } // namespace engine

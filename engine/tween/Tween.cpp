@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 
@@ -77,6 +78,8 @@ Tween RotateTween(SceneObject* object, glm::quat end, float duration, bool local
 Tween Tween::Make(float duration, TweenTarget target, std::function<void()> begin,
                   std::function<void(float eased, float progress)> apply)
 {
+    // The one live scene runs the tween pass; asking again costs a lookup.
+    Tweens::Install(Scene::Current());
     auto state = std::make_unique<TweenState>();
     state->duration = duration > 0.0f && std::isfinite(duration) ? duration : 0.0f;
     state->target = target;

@@ -10,7 +10,8 @@ namespace engine
 
 class Scene;
 
-// Owns and runs every tween. Tweens made during an update (in a callback) first run in the next one.
+// Owns and runs every tween. Tweens made during an update (in a callback) first run in the next one. Making
+// a tween adds the pass to the live scene's frame, so the scene's frames drive them.
 class Tweens
 {
 public:
