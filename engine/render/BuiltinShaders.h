@@ -1,0 +1,30 @@
+#pragma once
+
+namespace engine
+{
+
+// Registers the engine's shaders with Shader (called once, on the first lookup):
+//   "Custom/MyGlass"        lit transparent glass, two-sided, refracts what is behind it
+//                           (alias "Ringshot/Glass"); "Custom/MyGlassLow" one-sided, no scene copy
+//                           (alias "Ringshot/GlassLow"). Properties: "_ColorGlass",
+//                           "_EmissiveIntensity", "_SpecColor", "_SpecularIntensity",
+//                           "_FresnelStrength", "_Glossiness", "_NormalIntensity",
+//                           "_ReflectionIntensity", "_BlurReflection", "_Refraction",
+//                           "_Transparency", "_RefractionOffsetX", "_RefractionOffsetY".
+//   "Ringshot/Unlit", "Ringshot/UnlitTransparent"  "_Color", "_MainTex"
+//   "Ringshot/Lit"          "_Color", "_MainTex", "_SpecColor", "_ReflectColor", "_EmissionColor",
+//                           "_Glossiness"
+//   "Ringshot/Additive"     "_TintColor", "_MainTex" (scrolling grids, lines, glows)
+//   "Ringshot/Particle", "Ringshot/ParticleAlpha"  "_TintColor", "_MainTex" (soft dot by default)
+//   "Ringshot/Fresnel"      "_FresnelTint", "_FresnelPower"
+//   "Ringshot/Dissolve"     "_Color", "_MainTex", "_Amount", "_EdgeColor"
+//   "Ringshot/Skybox"       "_Tint", "_Rotation", "_TopColor", "_HorizonColor", "_BottomColor",
+//                           "_MainTex" with keyword SKYBOX_PANORAMA
+//   "Ringshot/UI"           the 2D batch: vertex colour times "_MainTex"
+//   "Hidden/Copy", "Hidden/Blur" (passes 0 horizontal, 1 vertical; "_BlurIntensity"),
+//   "Hidden/BloomPrefilter" ("_Threshold", "_SoftKnee"), "Hidden/BloomComposite" ("_BloomTex",
+//   "_Intensity", "_BloomTint")
+// 3D shaders take keyword ENABLE_CLIP_RECT with "_ClipRect" (world x min, y min, x max, y max).
+void RegisterBuiltinShaders();
+
+} // namespace engine

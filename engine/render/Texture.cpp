@@ -1,0 +1,277 @@
+#include "engine/render/Texture.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ImageFile.h"
+#include "engine/storage/AppFolders.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace engine
+{
+namespace
+{
+int BytesPerPixel(TextureFormat format)
+{
+    return format == TextureFormat::Alpha8 ? 1 : 4;
+}
+
+std::map<std::string, std::shared_ptr<Texture>>& Cache()
+{
+    static std::map<std::string, std::shared_ptr<Texture>> cache;
+    return cache;
+}
+
+std::unique_ptr<Texture> MakeSolid(std::uint8_t r, std::uint8_t g, std::uint8_t b, const char* name)
+{
+    auto texture = std::make_unique<Texture>(1, 1);
+    texture->SetPixels({r, g, b, 255});
+    texture->SetName(name);
+    return texture;
+}
+} // namespace
+
+Texture::Texture(int width, int height, TextureFormat format)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), format_(format)
+{
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
+                       static_cast<std::size_t>(BytesPerPixel(format_)),
+                   0);
+    dirtyMax_ = height_;
+}
+
+Texture::~Texture()
+{
+    Graphics::DeleteTexture(generation_, handle_);
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path)
+{
+    auto& cache = Cache();
+    if (auto found = cache.find(path); found != cache.end())
+    {
+        return found->second;
+    }
+    std::optional<Image> image = ImageFile::Read(path);
+    if (!image)
+    {
+        return nullptr;
+    }
+    auto texture = FromImage(image->width, image->height, image->rgba);
+    texture->SetName(path);
+    cache[path] = texture;
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::LoadAsset(const std::string& name)
+{
+    std::optional<std::string> path = AppFolders::FindAsset(name, {"", ".png", ".jpg"});
+    if (!path)
+    {
+        Log::Error(Format("Texture not found: {0}", name));
+        return nullptr;
+    }
+    return Load(*path);
+}
+
+std::shared_ptr<Texture> Texture::FromImage(int width, int height, const std::vector<std::uint8_t>& rgbaTopFirst)
+{
+    auto texture = std::make_shared<Texture>(width, height);
+    std::vector<std::uint8_t> rows = rgbaTopFirst;
+    rows.resize(static_cast<std::size_t>(texture->width_) * static_cast<std::size_t>(texture->height_) * 4, 0);
+    ImageFile::FlipRows(rows, texture->width_, texture->height_);
+    texture->SetPixels(rows);
+    return texture;
+}
+
+Texture* Texture::White()
+{
+    static auto texture = MakeSolid(255, 255, 255, "white");
+    return texture.get();
+}
+
+Texture* Texture::Black()
+{
+    static auto texture = MakeSolid(0, 0, 0, "black");
+    return texture.get();
+}
+
+Texture* Texture::Grey()
+{
+    static auto texture = MakeSolid(128, 128, 128, "grey");
+    return texture.get();
+}
+
+Texture* Texture::SoftDot()
+{
+    static auto texture = [] {
+        constexpr int size = 64;
+        auto dot = std::make_unique<Texture>(size, size);
+        std::vector<std::uint8_t> pixels(size * size * 4);
+        for (int y = 0; y < size; ++y)
+        {
+            for (int x = 0; x < size; ++x)
+            {
+                const float dx = (static_cast<float>(x) + 0.5f) / size * 2.0f - 1.0f;
+                const float dy = (static_cast<float>(y) + 0.5f) / size * 2.0f - 1.0f;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+                std::uint8_t* p = pixels.data() + (y * size + x) * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<std::uint8_t>(a * a * 255.0f + 0.5f);
+            }
+        }
+        dot->SetPixels(pixels);
+        dot->SetName("particle");
+        return dot;
+    }();
+    return texture.get();
+}
+
+void Texture::ClearCache()
+{
+    Cache().clear();
+}
+
+void Texture::SetPixels(const std::vector<std::uint8_t>& pixels)
+{
+    const std::size_t count = pixels_.size();
+    std::copy_n(pixels.begin(), std::min(count, pixels.size()), pixels_.begin());
+    dirty_ = true;
+    dirtyMin_ = 0;
+    dirtyMax_ = height_;
+}
+
+void Texture::SetPixels(int x, int y, int width, int height, const std::uint8_t* pixels)
+{
+    const int bpp = BytesPerPixel(format_);
+    const int x0 = std::clamp(x, 0, width_);
+    const int y0 = std::clamp(y, 0, height_);
+    const int x1 = std::clamp(x + width, 0, width_);
+    const int y1 = std::clamp(y + height, 0, height_);
+    if (x1 <= x0 || y1 <= y0 || pixels == nullptr)
+    {
+        return;
+    }
+    for (int row = y0; row < y1; ++row)
+    {
+        const std::uint8_t* source = pixels + (static_cast<std::size_t>(row - y) * static_cast<std::size_t>(width) +
+                                               static_cast<std::size_t>(x0 - x)) * static_cast<std::size_t>(bpp);
+        std::uint8_t* target = pixels_.data() + (static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                                                 static_cast<std::size_t>(x0)) * static_cast<std::size_t>(bpp);
+        std::copy_n(source, static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(bpp), target);
+    }
+    if (!dirty_)
+    {
+        dirtyMin_ = y0;
+        dirtyMax_ = y1;
+    }
+    else
+    {
+        dirtyMin_ = std::min(dirtyMin_, y0);
+        dirtyMax_ = std::max(dirtyMax_, y1);
+    }
+    dirty_ = true;
+}
+
+glm::u8vec4 Texture::GetPixel(int x, int y) const
+{
+    if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_)
+    {
+        return {0, 0, 0, 0};
+    }
+    const std::size_t index = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    if (format_ == TextureFormat::Alpha8)
+    {
+        return {255, 255, 255, pixels_[index]};
+    }
+    const std::uint8_t* p = pixels_.data() + index * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture::SetFilter(FilterMode filter)
+{
+    filter_ = filter;
+    samplerDirty_ = true;
+}
+
+void Texture::SetWrap(WrapMode wrap)
+{
+    wrap_ = wrap;
+    samplerDirty_ = true;
+}
+
+Rect Texture::PixelRectToUv(const Rect& topLeftPixels) const
+{
+    const float w = static_cast<float>(width_);
+    const float h = static_cast<float>(height_);
+    return {topLeftPixels.x / w, 1.0f - topLeftPixels.YMax() / h, topLeftPixels.width / w, topLeftPixels.height / h};
+}
+
+void Texture::ApplySampler() const
+{
+    const GLint filter = filter_ == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = wrap_ == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    samplerDirty_ = false;
+}
+
+unsigned int Texture::GlHandle() const
+{
+    if (!Graphics::HasContext())
+    {
+        return 0;
+    }
+    const bool alpha = format_ == TextureFormat::Alpha8;
+    const GLenum layout = alpha ? GL_RED : GL_RGBA;
+    if (generation_ != Graphics::ContextGeneration() || handle_ == 0)
+    {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        handle_ = id;
+        generation_ = Graphics::ContextGeneration();
+        glBindTexture(GL_TEXTURE_2D, handle_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, width_, height_, 0, layout, GL_UNSIGNED_BYTE,
+                     pixels_.data());
+        if (alpha)
+        {
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+        }
+        ApplySampler();
+        dirty_ = false;
+        return handle_;
+    }
+    if (dirty_ || samplerDirty_)
+    {
+        glBindTexture(GL_TEXTURE_2D, handle_);
+        if (dirty_ && dirtyMax_ > dirtyMin_)
+        {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            const std::size_t offset = static_cast<std::size_t>(dirtyMin_) * static_cast<std::size_t>(width_) *
+                                       static_cast<std::size_t>(BytesPerPixel(format_));
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMin_, width_, dirtyMax_ - dirtyMin_, layout, GL_UNSIGNED_BYTE,
+                            pixels_.data() + offset);
+        }
+        dirty_ = false;
+        if (samplerDirty_)
+        {
+            ApplySampler();
+        }
+    }
+    return handle_;
+}
+
+} // namespace engine
