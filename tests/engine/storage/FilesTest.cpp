@@ -18,7 +18,8 @@ TEST(Files, WriteCreatesParentFoldersAndReadsBackBytes)
 {
     TempFolder temp;
     std::string path = temp / "a/b/c.txt";
-    std::string bytes("line\n\0\xff\xfe end", 14);
+    const char raw[] = "line\n\0\xff\xfe end";
+    std::string bytes(raw, sizeof raw - 1);
     ASSERT_TRUE(engine::Files::WriteAllText(path, bytes));
     EXPECT_EQ(engine::Files::ReadAllText(path), bytes);
 }
