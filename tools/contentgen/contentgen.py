@@ -82,9 +82,9 @@ def golden_core_count():
 def golden_core_top(count):
     if count is None:
         return 15
-    top = min(15, count * 3 // 5)
+    top = min(15, count * 3 // 5)  # most, not all: a player need not win every golden core at once
     require(top > 5, f"only {count} golden-core levels: the golden-core achievements need at least 10")
-    return top
+    return top - top % 5 if top >= 10 else top
 
 
 # --------------------------------------------------------------------------------------------------------------
