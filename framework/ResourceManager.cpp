@@ -4,6 +4,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Texture.h"
 #include "engine/storage/AppFolders.h"
 #include "engine/storage/Files.h"
 
@@ -45,6 +46,8 @@ const ResourceManager::Loader* ResourceManager::FindLoader(TypeKey type)
         });
         RegisterLoader<engine::AudioClip>("audio clip", {".ogg", ".wav"},
                                           [](const std::string& file) { return engine::AudioClip::Load(file); });
+        RegisterLoader<engine::Texture>("texture", {".png", ".jpg", ".jpeg"},
+                                        [](const std::string& file) { return engine::Texture::Load(file); });
         RegisterLoader<TemplateAsset>("template", {".json"}, [](const std::string& file) {
             std::error_code error;
             auto relative = std::filesystem::relative(file, engine::AppFolders::Assets(), error);

@@ -13,6 +13,9 @@ namespace engine
 class KeyValueStore
 {
 public:
+    // The store's file name in the writable data folder.
+    static constexpr const char* kFileName = "prefs.db";
+
     // Opens (or creates) the store file; Open with ":memory:" for tests that need no file.
     static bool Open(const std::string& path);
     static void Close();

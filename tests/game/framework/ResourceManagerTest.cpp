@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/AppFolders.h"
 #include "engine/storage/Files.h"
@@ -14,6 +15,12 @@
 namespace
 {
 using engine::LogLevel;
+
+const std::string kOnePixelPng("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00"
+                               "\x00\x00\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78"
+                               "\x9c\x63\xf8\xcf\xc0\xf0\x1f\x00\x05\x00\x01\xff\x89\x99\x3d\x1d\x00\x00\x00\x00\x49"
+                               "\x45\x4e\x44\xae\x42\x60\x82",
+                               70);
 
 // A made-up resource type, registered the way other modules register theirs.
 struct Palette
@@ -35,6 +42,7 @@ protected:
         Write("Sound/sfx/a.wav", engine::AudioDecoder::EncodeWav(beep));
         Write("Sound/sfx/b.wav", engine::AudioDecoder::EncodeWav(beep));
         Write("Sound/sfx/readme.txt", "not a sound");
+        Write("Image/icon.png", kOnePixelPng);
         engine::AppFolders::SetAssets(assets_.Path());
     }
     void TearDown() override
@@ -65,6 +73,17 @@ TEST_F(ResourceManagerTest, ALoadedResourceIsCachedByPath)
     EXPECT_EQ(Manager().LoadBytes("notes"), first);
     EXPECT_EQ(Manager().CachedCount(), 1u);
     EXPECT_TRUE(log.Text().empty());
+}
+
+TEST_F(ResourceManagerTest, TexturesLoadOnceByIconName)
+{
+    auto first = Manager().LoadTexture("icon");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Width(), 1);
+    EXPECT_EQ(first->GetPixel(0, 0).r, 255);
+    engine::Texture::ClearCache();
+    engine::Files::Remove(assets_ / "Image/icon.png");
+    EXPECT_EQ(Manager().LoadTexture("icon"), first);
 }
 
 TEST_F(ResourceManagerTest, AMissingResourceGivesNothingAndTheErrorLine)
