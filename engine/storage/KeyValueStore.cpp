@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <optional>
 
@@ -290,6 +291,11 @@ void CommitTransaction()
 bool KeyValueStore::Open(const std::string& path)
 {
     Close();
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (path != ":memory:" && !folder.empty())
+    {
+        Files::CreateFolder(folder);
+    }
     bool unreadable = false;
     sqlite3* db = OpenDatabase(path, unreadable);
     if (unreadable)

@@ -32,7 +32,7 @@ protected:
     }
 
     TempFolder temp_;
-    std::string path_ = temp_ / "prefs.db";
+    std::string path_ = temp_ / "data/prefs.db"; // the folder is made on opening
 };
 
 TEST_F(KeyValueStoreTest, EachTypeReadsBackAfterReopening)
