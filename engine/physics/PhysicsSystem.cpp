@@ -11,6 +11,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -42,7 +43,7 @@ bool SameShape(const ShapeDesc& a, const ShapeDesc& b)
            a.mesh == b.mesh;
 }
 
-bool HasBody(const Collider& collider, BodyId body, uint32_t world)
+bool HasBody(BodyId body, uint32_t world)
 {
     return body != 0 && world == S().generation && S().world->HasBody(body);
 }
@@ -120,7 +121,7 @@ void Dispatch(const ContactEvent& event)
     }
 }
 
-void RemoveBody(Collider& collider, BodyId& body)
+void RemoveBody(BodyId& body)
 {
     if (body != 0)
     {
@@ -169,7 +170,7 @@ void PhysicsSystem::Refresh(Collider& collider)
     {
         return;
     }
-    if (!HasBody(collider, collider.body_, collider.world_))
+    if (!HasBody(collider.body_, collider.world_))
     {
         if (collider.world_ == s.generation)
         {
@@ -179,7 +180,7 @@ void PhysicsSystem::Refresh(Collider& collider)
     }
     if (collider.IsDestroyed() || object->IsDestroyed())
     {
-        RemoveBody(collider, collider.body_);
+        RemoveBody(collider.body_);
         return;
     }
     Rigidbody* rigidbody = object->GetComponent<Rigidbody>();
