@@ -73,10 +73,11 @@ struct State
     std::shared_ptr<Material> copyMaterial;
 };
 
+// Never destroyed: textures and meshes freed during exit still ask it whether a context lives.
 State& S()
 {
-    static State state;
-    return state;
+    static State* state = new State;
+    return *state;
 }
 
 void ResetStateCache()
