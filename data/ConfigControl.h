@@ -15,16 +15,13 @@
 #include "data/NewLevelConfig.h"
 #include "data/ScoreConfig.h"
 #include "data/SmallLevelConfig.h"
+#include "framework/SingletonMono.h"
 
 // Owns one instance of every game table. A table loads on its first read and is kept for the life
-// of the program.
-class ConfigControl
+// of the program. Reached through instance().
+class ConfigControl : public SingletonMono<ConfigControl>
 {
 public:
-    static ConfigControl& Instance();
-    // Drops every loaded table, so the next reads load them again (tests, tools).
-    static void Reset();
-
     // Loads the seven tables the start needs, in the order the game reads them.
     void IniAllConfig();
 
@@ -57,8 +54,6 @@ public:
     }
 
 private:
-    ConfigControl() = default;
-
     std::tuple<std::optional<GameDataConfig>, std::optional<ScoreConfig>, std::optional<SmallLevelConfig>,
                std::optional<NewLevelConfig>, std::optional<ConstellationConfig>, std::optional<BatteryConfig>,
                std::optional<GoldStoreConfig>, std::optional<BulletSkinConfig>, std::optional<BulletShopConfig>,

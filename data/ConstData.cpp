@@ -22,12 +22,12 @@ int ReadBlockSize(const char* id)
 
 int ConstData::ReadInt(const std::string& id)
 {
-    return ConfigControl::Instance().GameDataConf().GetValueById_Int(id);
+    return ConfigControl::instance().GameDataConf().GetValueById_Int(id);
 }
 
 float ConstData::ReadFloat(const std::string& id)
 {
-    return ConfigControl::Instance().GameDataConf().GetValueById_Float(id);
+    return ConfigControl::instance().GameDataConf().GetValueById_Float(id);
 }
 
 int ConstData::ReadFloatAsInt(const std::string& id)

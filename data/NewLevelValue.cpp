@@ -111,7 +111,7 @@ int NewLevelValue::GetAllScore()
     {
         return score;
     }
-    ConfigControl& config = ConfigControl::Instance();
+    ConfigControl& config = ConfigControl::instance();
     const ScoreValue* stageRow = config.ScoreConf().GetValueById(0);
     if (stageRow == nullptr)
     {

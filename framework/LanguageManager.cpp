@@ -1,33 +1,11 @@
 #include "framework/LanguageManager.h"
 
-#include <memory>
+#include "framework/AppConst.h"
 
-#include "framework/SingletonRegistry.h"
-
-namespace
+void LanguageManager::OnCreate()
 {
-std::unique_ptr<LanguageManager>& Slot()
-{
-    static std::unique_ptr<LanguageManager> instance;
-    return instance;
-}
-} // namespace
-
-LanguageManager& LanguageManager::Instance()
-{
-    auto& slot = Slot();
-    if (!slot)
-    {
-        slot.reset(new LanguageManager());
-        SingletonRegistry::Add([] { Slot().reset(); });
-        slot->UpdateLanguage(CurrentLanguageName());
-    }
-    return *slot;
-}
-
-void LanguageManager::Reset()
-{
-    Slot().reset();
+    SingletonMono<LanguageManager>::OnCreate();
+    UpdateLanguage(AppConst::CurLanguage());
 }
 
 std::string LanguageManager::GetTextById(const std::string& id) const
@@ -46,17 +24,17 @@ std::string LanguageManager::GetTextById(int id) const
 
 std::string LanguageManager::GetText(const std::string& id)
 {
-    return Instance().GetTextById(id);
+    return instance().GetTextById(id);
 }
 
-void LanguageManager::UpdateLanguage(const std::string& languageName)
+void LanguageManager::UpdateLanguage(DeviceLanguage language)
+{
+    LoadTable(AppConst::LanguageName(language));
+}
+
+void LanguageManager::LoadTable(const std::string& languageName)
 {
     Config::LanguageConfig::SetAutoWriteSingle(false);
     languageName_ = languageName;
     conf = Config::LanguageConfig::LoadArchiveJson(Config::LanguageConfig::TableName(languageName));
-}
-
-std::string LanguageManager::CurrentLanguageName()
-{
-    return "English";
 }

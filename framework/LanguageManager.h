@@ -4,18 +4,17 @@
 #include <string>
 
 #include "engine/core/Format.h"
+#include "framework/DeviceLanguage.h"
 #include "framework/LanguageConfig.h"
+#include "framework/SingletonMono.h"
 
 // Answers interface texts by id from the table of the current interface language. The table is
-// loaded once, when the manager is first reached; there is no fallback language.
-class LanguageManager
+// loaded once, when the manager is created; there is no fallback language.
+class LanguageManager : public SingletonMono<LanguageManager>
 {
 public:
-    // A manager with no table yet; Instance() makes the one the game uses and loads its table.
-    LanguageManager() = default;
-    static LanguageManager& Instance();
-    // Forgets the manager, so the next Instance() loads the table again (tests, language switch at start).
-    static void Reset();
+    // Registers, then loads the table of AppConst::CurLanguage.
+    void OnCreate() override;
 
     // The text of the id; "null" for an id the table lacks, "" while no table is loaded.
     std::string GetTextById(const std::string& id) const;
@@ -28,14 +27,13 @@ public:
         return engine::Format(GetTextById(id), arguments...);
     }
 
-    // Loads the table of the given language in place of the current one.
-    void UpdateLanguage(const std::string& languageName);
+    // Loads the table of the given language in place of the current one; AppConst::CurLanguage stays.
+    void UpdateLanguage(DeviceLanguage language);
+    // Loads the table "LanguageConfig_<languageName>".
+    void LoadTable(const std::string& languageName);
 
     bool IsLoaded() const { return conf.has_value(); }
     const std::string& LanguageName() const { return languageName_; }
-
-    // The text name of the current interface language, as the table names use it.
-    static std::string CurrentLanguageName();
 
 private:
     std::optional<Config::LanguageConfig> conf;

@@ -111,7 +111,7 @@ const std::vector<OneCircleData>& CircleData::AllCircle() const
 
 int CircleData::GetAllScore() const
 {
-    const ScoreConfig& scores = ConfigControl::Instance().ScoreConf();
+    const ScoreConfig& scores = ConfigControl::instance().ScoreConf();
     const std::vector<OneCircleData>& rings = AllCircle();
     int total = 0;
     for (std::size_t i = 0; i < rings.size(); ++i)

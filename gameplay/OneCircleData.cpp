@@ -36,7 +36,7 @@ int CountArcs(const OneCircleData& ring, Base base, Nested nested)
             total += arc.hitNum >= 0 ? base : 0;
             break;
         case ArcTypeEnum::Level:
-            if (const CircleData* row = ConfigControl::Instance().SmallLevelConf().GetNestedValue(ring.RowId(), arc.levelId))
+            if (const CircleData* row = ConfigControl::instance().SmallLevelConf().GetNestedValue(ring.RowId(), arc.levelId))
             {
                 total += nested(*row);
             }

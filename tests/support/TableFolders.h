@@ -7,7 +7,9 @@
 #include <string>
 
 #include "data/ConfigControl.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/AppFolders.h"
+#include "framework/AppConst.h"
 #include "framework/LanguageManager.h"
 #include "framework/SingletonRegistry.h"
 
@@ -65,11 +67,12 @@ public:
 
     static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
+    // Forgets the tables and texts loaded by an earlier test, with the objects that hold them.
     static void ResetServices()
     {
         SingletonRegistry::ResetAll();
-        ConfigControl::Reset();
-        LanguageManager::Reset();
+        engine::Scene::Current().Clear();
+        AppConst::ResetLanguage();
     }
 
 private:

@@ -15,7 +15,9 @@
 #include "data/ConfigControl.h"
 #include "data/LevelContentChecker.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/AppFolders.h"
+#include "framework/SingletonRegistry.h"
 
 namespace
 {
@@ -92,7 +94,7 @@ GeneratedLevels GenerateWithStars(const GeneratorKnobs& knobs)
 {
     GeneratedLevels levels = LevelGenerator(knobs).Generate();
     // The star columns are recomputed by the game; they are written as it computes them, for reading.
-    ConfigControl& config = ConfigControl::Instance();
+    ConfigControl& config = ConfigControl::instance();
     config.Use(levels.smallLevels);
     config.Use(levels.bigLevels);
     for (NewLevelValue& level : config.NewLevelConf().dataMaps)
@@ -104,14 +106,15 @@ GeneratedLevels GenerateWithStars(const GeneratorKnobs& knobs)
     {
         level.score = 0;
     }
-    ConfigControl::Reset();
+    SingletonRegistry::ResetAll();
+    engine::Scene::Current().Clear();
     return levels;
 }
 
 int Check()
 {
     engine::LogCapture log;
-    ConfigControl& config = ConfigControl::Instance();
+    ConfigControl& config = ConfigControl::instance();
     config.IniAllConfig();
     LevelContentChecker::Result result = LevelContentChecker::Check(config, LevelContentChecker::ShippedLanguage("English"),
                                                                     LevelContentChecker::ShippedLanguage("Chinese"));

@@ -48,7 +48,7 @@ TEST_F(ConstDataTest, TypedReadsParseOrLogAndGiveZero)
     {
         const bool isInt = c.read == ConstData::SCORE_GOOD;
         const char* id = isInt ? "SCORE_GOOD" : "Share_coin_num";
-        ConfigControl::Instance().Use(c.stored != nullptr ? Constants({{id, c.stored}}) : Constants({}));
+        ConfigControl::instance().Use(c.stored != nullptr ? Constants({{id, c.stored}}) : Constants({}));
         engine::LogCapture log;
         EXPECT_EQ(c.read(), c.expected) << (c.stored ? c.stored : "(no row)");
         EXPECT_EQ(log.Contains(engine::LogLevel::Info, std::string(id) + "使用的数据类型错误"), c.logged) << log.Text();
@@ -63,7 +63,7 @@ TEST_F(ConstDataTest, FloatReadsIgnoreTheProcessLocale)
     {
         GTEST_SKIP() << "no comma-decimal locale installed";
     }
-    ConfigControl::Instance().Use(Constants({{"STARSCORE_3", "85.5"}}));
+    ConfigControl::instance().Use(Constants({{"STARSCORE_3", "85.5"}}));
     float value = ConstData::STARSCORE_3();
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_FLOAT_EQ(value, 85.5f);
@@ -71,15 +71,15 @@ TEST_F(ConstDataTest, FloatReadsIgnoreTheProcessLocale)
 
 TEST_F(ConstDataTest, EveryReadLooksTheTableUpAgain)
 {
-    ConfigControl::Instance().Use(Constants({{"PRICE_REPLACE", "50"}}));
+    ConfigControl::instance().Use(Constants({{"PRICE_REPLACE", "50"}}));
     EXPECT_EQ(ConstData::PRICE_REPLACE(), 50);
-    ConfigControl::Instance().GameDataConf().dataMaps[0].value = "80";
+    ConfigControl::instance().GameDataConf().dataMaps[0].value = "80";
     EXPECT_EQ(ConstData::PRICE_REPLACE(), 80);
 }
 
 TEST_F(ConstDataTest, PacingBlockOfZeroIsReportedAsADataError)
 {
-    ConfigControl::Instance().Use(Constants({{"PROPCUBE_LEVEL", "0"}, {"GOLDARC_LEVEL", "5"}}));
+    ConfigControl::instance().Use(Constants({{"PROPCUBE_LEVEL", "0"}, {"GOLDARC_LEVEL", "5"}}));
     engine::LogCapture log;
     EXPECT_EQ(ConstData::PROPCUBE_LEVEL(), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << log.Text();

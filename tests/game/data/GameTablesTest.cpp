@@ -15,7 +15,7 @@ protected:
 TEST_F(GameTablesTest, EmptyTablesGiveTheEmptyResultOfEveryLookup)
 {
     engine::LogCapture quiet;
-    ConfigControl& config = ConfigControl::Instance();
+    ConfigControl& config = ConfigControl::instance();
     EXPECT_EQ(config.GameDataConf().GetValueById_String("SCORE_GOOD"), "");
     EXPECT_EQ(config.ScoreConf().GetValueById(0), nullptr);
     EXPECT_EQ(config.SmallLevelConf().GetValueById(1), nullptr);
@@ -43,7 +43,7 @@ TEST_F(GameTablesTest, ByIdLookupsTakeTheFirstRowAndByIndexLookupsStayInRange)
     folders.Ship("ConstellationConfig", R"({"dataMaps":[{"id":5,"name_EN":"first"},{"id":5,"name_EN":"second"},)"
                                         R"({"id":2,"name_EN":"third"}]})");
     folders.Ship("AchievementConfig", R"({"dataMaps":[{"id":"1","type":15,"param":2},{"id":"2","type":15,"param":2}]})");
-    ConfigControl& config = ConfigControl::Instance();
+    ConfigControl& config = ConfigControl::instance();
     EXPECT_EQ(config.ConstellationConf().GetValueById(5)->name_EN, "first");
     EXPECT_EQ(config.ConstellationConf().GetIdxeById(2), 2);
     EXPECT_EQ(config.ConstellationConf().GetValueByIdx(2)->name_EN, "third");
@@ -120,7 +120,7 @@ TEST_F(GameTablesTest, StoreRowPayTypeIsReadAgainWhileNone)
 
 TEST_F(GameTablesTest, StartLoadsSevenTablesAndTheRestOnFirstUse)
 {
-    ConfigControl& config = ConfigControl::Instance();
+    ConfigControl& config = ConfigControl::instance();
     engine::LogCapture quiet;
     config.IniAllConfig();
     EXPECT_TRUE(config.IsLoaded<GameDataConfig>());
@@ -145,7 +145,7 @@ TEST_F(GameTablesTest, MalformedRowsInAnOverrideLogAndDoNotCrash)
                                          R"({"id":2,"num":9,"c_1_hit":"3:1,1"},{"id":3,"num":3}]})");
     folders.Override("NewLevelConfig", R"({"dataMaps":[{"id":1,"small_level_1":1,"small_level_2":3,"veer":"a,9",)"
                                        R"("expand":"1,2:4&,1:1&2,1:2&1"},{"id":2,"small_level_1":0}]})");
-    ConfigControl& config = ConfigControl::Instance();
+    ConfigControl& config = ConfigControl::instance();
     engine::LogCapture log;
     for (NewLevelValue& level : config.NewLevelConf().GetAllValue())
     {

@@ -55,7 +55,7 @@ class LevelContentCheckerTest : public ::testing::TestWithParam<FaultCase>
 protected:
     static LevelContentChecker::Result Check(const Content& content, bool withTexts = true)
     {
-        ConfigControl& config = ConfigControl::Instance();
+        ConfigControl& config = ConfigControl::instance();
         config.Use(content.small);
         config.Use(content.big);
         config.Use(content.groups);

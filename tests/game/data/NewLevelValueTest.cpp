@@ -16,7 +16,7 @@ class NewLevelValueTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ConfigControl& config = ConfigControl::Instance();
+        ConfigControl& config = ConfigControl::instance();
         config.Use(Constants({{"SCORE_GOOD", "8"},
                               {"SCORE_COOL", "10"},
                               {"SCORE_PREFECT", "30"},
@@ -72,7 +72,7 @@ TEST_F(NewLevelValueTest, ScoreIsKeptOnceAboveZeroAndRecomputedWhileZero)
 {
     NewLevelValue level = BigLevel(40, {4});
     EXPECT_EQ(level.GetAllScore(), 1216);
-    ConfigControl::Instance().Use(Constants({{"STARSCORE_3", "100"}}));
+    ConfigControl::instance().Use(Constants({{"STARSCORE_3", "100"}}));
     EXPECT_EQ(level.GetAllScore(), 1216);
     EXPECT_EQ(level.three_star_score, 1055);
 
@@ -81,7 +81,7 @@ TEST_F(NewLevelValueTest, ScoreIsKeptOnceAboveZeroAndRecomputedWhileZero)
     empty.GetAllScore();
     // Every constant but STARSCORE_3 is missing now: bonus 0, base 0.
     EXPECT_EQ(empty.three_star_score, 0);
-    ConfigControl::Instance().Use(Constants({{"SCORE_GOOD", "100"}, {"STARSCORE_3", "50"}}));
+    ConfigControl::instance().Use(Constants({{"SCORE_GOOD", "100"}, {"STARSCORE_3", "50"}}));
     empty.GetAllScore();
     EXPECT_EQ(empty.three_star_score, 50);
 }
@@ -153,7 +153,7 @@ TEST_F(NewLevelValueTest, BrokenDataLogsAndScoresWithoutCrashing)
 {
     ScoreConfig scores;
     scores.dataMaps = {{1, 54, 0.0f}};
-    ConfigControl::Instance().Use(scores);
+    ConfigControl::instance().Use(scores);
     NewLevelValue level = BigLevel(70, {4, 20});
     engine::LogCapture log;
     // No per-stage row: stages add no centre score. Small levels 20 and 21 nest each other: the loop is cut.

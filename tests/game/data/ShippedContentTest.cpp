@@ -9,6 +9,7 @@
 #include "engine/storage/AppFolders.h"
 #include "framework/LanguageManager.h"
 #include "framework/SingletonRegistry.h"
+#include "support/TableFolders.h"
 
 namespace
 {
@@ -24,12 +25,12 @@ protected:
         data_ = mkdtemp(pattern.data());
         engine::AppFolders::SetAssets(RINGSHOT_SOURCE_DIR "/assets");
         engine::AppFolders::SetData(data_);
-        SingletonRegistry::ResetAll();
+        TableFolders::ResetServices();
     }
 
     void TearDown() override
     {
-        SingletonRegistry::ResetAll();
+        TableFolders::ResetServices();
         engine::AppFolders::SetAssets(oldAssets_);
         engine::AppFolders::SetData(oldData_);
         std::error_code ignored;
@@ -44,7 +45,7 @@ protected:
 TEST_F(ShippedContentTest, EveryTableLoadsWithoutAnErrorOrWarningLine)
 {
     engine::LogCapture log;
-    ConfigControl& config = ConfigControl::Instance();
+    ConfigControl& config = ConfigControl::instance();
     config.IniAllConfig();
     std::size_t rows[] = {
         config.GameDataConf().dataMaps.size(),   config.ScoreConf().dataMaps.size(),
@@ -61,7 +62,7 @@ TEST_F(ShippedContentTest, EveryTableLoadsWithoutAnErrorOrWarningLine)
     for (const char* language : {"English", "Chinese"})
     {
         LanguageManager manager;
-        manager.UpdateLanguage(language);
+        manager.LoadTable(language);
         EXPECT_NE(manager.GetTextById(1), "null") << language;
     }
     // Every level computes its stars, and every constant the game reads is there and well typed.
@@ -79,7 +80,7 @@ TEST_F(ShippedContentTest, EveryTableLoadsWithoutAnErrorOrWarningLine)
 
 TEST_F(ShippedContentTest, LevelContentPassesTheStructuralCheck)
 {
-    ConfigControl& config = ConfigControl::Instance();
+    ConfigControl& config = ConfigControl::instance();
     LevelContentChecker::Result result = LevelContentChecker::Check(config, LevelContentChecker::ShippedLanguage("English"),
                                                                     LevelContentChecker::ShippedLanguage("Chinese"));
     std::string problems;
@@ -96,7 +97,7 @@ TEST_F(ShippedContentTest, LevelContentPassesTheStructuralCheck)
 
 TEST_F(ShippedContentTest, TutorialLevelHasWhatTheTutorialStepsNeed)
 {
-    ConfigControl& config = ConfigControl::Instance();
+    ConfigControl& config = ConfigControl::instance();
     NewLevelValue* first = config.NewLevelConf().GetValueById(1);
     ASSERT_NE(first, nullptr);
     const std::vector<LevelData>& stages = first->AllLevel();

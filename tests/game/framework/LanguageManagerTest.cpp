@@ -26,7 +26,7 @@ TEST_F(LanguageManagerTest, LooksTextsUpByExactIdAndFirstRowWins)
                  R"({"class_name":"","dataMaps":[{"id":"45","value":"Level {0}"},{"id":"45","value":"second"},)"
                  R"({"id":"150","value":"Collect {1} stars in {0}"},{"id":"9","value":"odd {x} {0"}]})");
     LanguageManager manager;
-    manager.UpdateLanguage("English");
+    manager.LoadTable("English");
 
     struct Case
     {
@@ -54,7 +54,7 @@ TEST_F(LanguageManagerTest, MissingIdShowsNullAndWarns)
 {
     folders.Ship("LanguageConfig_English", R"({"class_name":"","dataMaps":[{"id":"1","value":"One"}]})");
     LanguageManager manager;
-    manager.UpdateLanguage("English");
+    manager.LoadTable("English");
     struct Case
     {
         std::string id;
@@ -70,12 +70,26 @@ TEST_F(LanguageManagerTest, MissingIdShowsNullAndWarns)
 
 TEST_F(LanguageManagerTest, LanguageWithoutTableShowsNullAndWritesAnEmptyTable)
 {
+    folders.Ship("LanguageConfig_Chinese", R"({"dataMaps":[{"id":"1","value":"一"}]})");
     LanguageManager manager;
     engine::LogCapture log;
-    manager.UpdateLanguage("Klingon");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Config/Json/LanguageConfig_Klingon")) << log.Text();
+    manager.UpdateLanguage(DeviceLanguage::ChineseTraditional);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Config/Json/LanguageConfig_ChineseTraditional")) << log.Text();
     EXPECT_EQ(manager.GetTextById(1), "null");
-    EXPECT_EQ(TableFolders::Read(folders.OverrideFile("LanguageConfig_Klingon")), R"({"class_name":"","dataMaps":[]})");
+    EXPECT_EQ(TableFolders::Read(folders.OverrideFile("LanguageConfig_ChineseTraditional")),
+              R"({"class_name":"","dataMaps":[]})");
+}
+
+TEST_F(LanguageManagerTest, TheGamesManagerLoadsTheCurrentLanguageOnce)
+{
+    folders.Ship("LanguageConfig_English", R"({"dataMaps":[{"id":"1","value":"One"}]})");
+    folders.Ship("LanguageConfig_Chinese", R"({"dataMaps":[{"id":"1","value":"一"}]})");
+    AppConst::SetLanguage(DeviceLanguage::Chinese);
+    EXPECT_EQ(LanguageManager::GetText("1"), "一");
+    EXPECT_EQ(LanguageManager::instance().LanguageName(), "Chinese");
+    // Changing the language later does not reload the table.
+    AppConst::SetLanguage(DeviceLanguage::English);
+    EXPECT_EQ(LanguageManager::instance().GetTextById(1), "一");
 }
 
 TEST_F(LanguageManagerTest, UpdateLanguageReplacesTheTable)
@@ -83,9 +97,9 @@ TEST_F(LanguageManagerTest, UpdateLanguageReplacesTheTable)
     folders.Ship("LanguageConfig_English", R"({"dataMaps":[{"id":"1","value":"One"}]})");
     folders.Ship("LanguageConfig_Chinese", R"({"dataMaps":[{"id":"1","value":"一"}]})");
     LanguageManager manager;
-    manager.UpdateLanguage("English");
+    manager.LoadTable("English");
     EXPECT_EQ(manager.GetTextById(1), "One");
-    manager.UpdateLanguage("Chinese");
+    manager.UpdateLanguage(DeviceLanguage::Chinese);
     EXPECT_EQ(manager.GetTextById(1), "一");
     EXPECT_EQ(manager.LanguageName(), "Chinese");
 }

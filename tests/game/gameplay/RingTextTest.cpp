@@ -83,11 +83,11 @@ protected:
     {
         ScoreConfig scores;
         scores.dataMaps = {{0, 100, 0.0f}, {1, 10, 0.0f}, {2, 20, 0.0f}};
-        ConfigControl::Instance().Use(scores);
+        ConfigControl::instance().Use(scores);
         SmallLevelConfig levels;
         levels.dataMaps = {Row(10, {"1,3:11"}), Row(11, {"1,1"}),    Row(20, {"1,3:21"}), Row(21, {"1,3:20"}),
                            Row(30, {"3:30"}),   Row(40, {"1,3:99"}), Row(50, {"1", "3:11,0"})};
-        ConfigControl::Instance().Use(levels);
+        ConfigControl::instance().Use(levels);
     }
 
     static CircleData Row(int id, std::vector<std::string> texts)
@@ -130,7 +130,7 @@ TEST_F(RingCountTest, NestedSlotsAddTheirRowAndLoopsOrMissingRowsAddNothing)
         int score;
         int errors;
     };
-    SmallLevelConfig& levels = ConfigControl::Instance().SmallLevelConf();
+    SmallLevelConfig& levels = ConfigControl::instance().SmallLevelConf();
     for (const Case& c : {Case{10, 3, 30, 0}, Case{20, 1, 10, 1}, Case{30, 0, 0, 1}, Case{40, 1, 10, 1}, Case{50, 3, 30, 0}})
     {
         engine::LogCapture log;
@@ -148,9 +148,9 @@ TEST_F(RingCountTest, MissingScoreRowScoresZeroWithAnErrorLine)
 {
     ScoreConfig scores;
     scores.dataMaps = {{0, 100, 0.0f}};
-    ConfigControl::Instance().Use(scores);
+    ConfigControl::instance().Use(scores);
     engine::LogCapture log;
-    EXPECT_EQ(ConfigControl::Instance().SmallLevelConf().GetValueById(11)->GetAllScore(), 0);
+    EXPECT_EQ(ConfigControl::instance().SmallLevelConf().GetValueById(11)->GetAllScore(), 0);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ScoreConfig has no row 1")) << log.Text();
 }
 
