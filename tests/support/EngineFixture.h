@@ -1,12 +1,15 @@
 #pragma once
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Templates.h"
 #include "engine/time/Clock.h"
+#include "engine/tween/Tweens.h"
 #include "framework/GameTypes.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +28,9 @@ public:
         (void)registered;
         engine::Scene::Current().Clear();
         engine::Templates::ClearCache();
+        engine::Tweens::Reset();
+        engine::PhysicsSystem::Reset();
+        engine::AnimationClip::ClearCache();
         engine::EventRegistry::ResetAll();
         engine::Clock::Reset();
         engine::Input::Reset();
