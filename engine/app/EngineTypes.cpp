@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimRegistration.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine
 {
@@ -11,6 +12,7 @@ void RegisterEngineTypes()
     // Engine modules add their register calls here.
     RegisterPhysicsTypes();
     RegisterAnimTypes();
+    RenderSystem::RegisterTypes();
 }
 
 } // namespace engine

@@ -22,6 +22,18 @@ std::map<std::string, std::shared_ptr<Material>, std::less<>>& Library()
     return library;
 }
 
+struct Unnamed
+{
+    std::map<std::string, std::weak_ptr<Material>> entries;
+    std::uint64_t next = 1;
+};
+
+Unnamed& UnnamedMaterials()
+{
+    static Unnamed unnamed;
+    return unnamed;
+}
+
 std::shared_ptr<Shader> ShaderOrFallback(std::string_view name)
 {
     if (Shader::Exists(name))
@@ -138,6 +150,17 @@ std::shared_ptr<Material> Material::Load(const std::string& name)
     {
         return found->second;
     }
+    auto& unnamed = UnnamedMaterials().entries;
+    if (auto found = unnamed.find(name); found != unnamed.end())
+    {
+        if (auto material = found->second.lock())
+        {
+            return material;
+        }
+        unnamed.erase(found);
+        Log::Error(Format("Material not found: {0}", name));
+        return nullptr;
+    }
     std::optional<std::string> path = AppFolders::FindAsset(name, {".json", ""});
     if (!path)
     {
@@ -177,9 +200,37 @@ void Material::Register(const std::string& name, std::shared_ptr<Material> mater
     Library()[name] = std::move(material);
 }
 
+std::string Material::ReferenceName(const std::shared_ptr<Material>& material)
+{
+    if (!material)
+    {
+        return {};
+    }
+    for (const auto& [name, entry] : Library())
+    {
+        if (entry == material)
+        {
+            return name;
+        }
+    }
+    Unnamed& unnamed = UnnamedMaterials();
+    std::erase_if(unnamed.entries, [](const auto& entry) { return entry.second.expired(); });
+    for (const auto& [name, entry] : unnamed.entries)
+    {
+        if (entry.lock() == material)
+        {
+            return name;
+        }
+    }
+    std::string name = Format("#material{0}", unnamed.next++);
+    unnamed.entries[name] = material;
+    return name;
+}
+
 void Material::ClearCache()
 {
     Library().clear();
+    UnnamedMaterials().entries.clear();
 }
 
 void Material::SetShader(std::shared_ptr<Shader> shader)

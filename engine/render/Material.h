@@ -46,6 +46,9 @@ public:
     static std::shared_ptr<Material> Load(const std::string& name);
     // Materials made in code can be named so templates and Load find them.
     static void Register(const std::string& name, std::shared_ptr<Material> material);
+    // A name Load resolves to this material: its registered name, else one made up for it that lives
+    // as long as the material does (clones of a renderer share its material this way).
+    static std::string ReferenceName(const std::shared_ptr<Material>& material);
     static void ClearCache();
 
     const std::string& Name() const { return name_; }
