@@ -74,6 +74,10 @@ std::shared_ptr<void> ResourceManager::ReadPackaged(TypeKey type, const std::str
         engine::Log::Error(engine::Format("No loader is registered for the resource type of {0}", path));
         return nullptr;
     }
+    if (loader->byPath)
+    {
+        return engine::AppFolders::ResolveAsset(path) ? loader->read(path) : nullptr;
+    }
     for (const std::string& extension : loader->extensions)
     {
         auto file = engine::AppFolders::ResolveAsset(path + extension);
@@ -118,7 +122,14 @@ std::vector<std::shared_ptr<void>> ResourceManager::LoadAllErased(TypeKey type, 
     }
     for (const std::string& name : engine::Files::ListFiles(*folder))
     {
-        if (HasExtension(name, loader->extensions))
+        if (loader->byPath)
+        {
+            if (auto item = loader->read(path + "/" + std::filesystem::path(name).stem().string()))
+            {
+                all.push_back(std::move(item));
+            }
+        }
+        else if (HasExtension(name, loader->extensions))
         {
             if (auto item = loader->read(*folder + "/" + name))
             {

@@ -55,6 +55,16 @@ public:
         }
         return all;
     }
+    // For types that find their own files by resource path (for example through a manifest): the
+    // reader gets the path, already checked to stay inside the assets folder.
+    template <typename T> static void RegisterPathLoader(const std::string& typeName, Reader<T> reader)
+    {
+        RegisterErased(KeyOf<T>(), Loader{typeName, {}, [reader](const std::string& path) {
+                                              return std::static_pointer_cast<void>(reader(path));
+                                          },
+                                          true});
+    }
+
     // Calls endcall with the resource (or none) in a later frame; at once when it is cached. Every
     // caller of a path that is still loading is called back once, when the load completes.
     template <typename T> void LoadAsync(const std::string& path, std::function<void(std::shared_ptr<T>)> endcall)
@@ -95,6 +105,7 @@ private:
         std::string typeName;
         std::vector<std::string> extensions;
         std::function<std::shared_ptr<void>(const std::string&)> read;
+        bool byPath = false; // read takes the resource path, not a file
     };
     using Key = std::pair<TypeKey, std::string>;
 

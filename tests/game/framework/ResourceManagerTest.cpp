@@ -207,6 +207,27 @@ TEST_F(ResourceManagerTest, ATypeWithoutALoaderGivesNothingAndSaysSo)
     EXPECT_TRUE(log.Contains(LogLevel::Error, "No loader is registered"));
 }
 
+// A type that looks its files up itself, as a manifest-driven one would.
+struct Badge
+{
+    std::string path;
+};
+
+TEST_F(ResourceManagerTest, APathLoaderGetsTheResourcePathOnlyWhenItStaysInside)
+{
+    std::vector<std::string> asked;
+    ResourceManager::RegisterPathLoader<Badge>("badge", [&asked](const std::string& path) {
+        asked.push_back(path);
+        return path == "Image/gold" ? std::make_shared<Badge>(Badge{path}) : nullptr;
+    });
+    auto gold = Manager().Load<Badge>("Image/gold");
+    ASSERT_TRUE(gold);
+    EXPECT_EQ(Manager().Load<Badge>("Image/gold"), gold);
+    EXPECT_FALSE(Manager().Load<Badge>("Image/silver"));
+    EXPECT_FALSE(Manager().Load<Badge>("../Image/gold"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Image/gold", "Image/silver"}));
+}
+
 TEST_F(ResourceManagerTest, OtherModulesRegisterTheirOwnTypes)
 {
     Write("Image/theme.palette", "red green");
