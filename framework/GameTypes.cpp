@@ -3,6 +3,7 @@
 #include "framework/ReflectionTool.h"
 #include "framework/ResourceManager.h"
 #include "framework/SoundManager.h"
+#include "framework/TextTool.h"
 #include "framework/TweenNumber.h"
 #include "framework/UTimer.h"
 #include "platform/InlandSdkTools.h"
@@ -16,4 +17,5 @@ void RegisterGameTypes()
     RegisterSoundManager();
     RegisterResourceManager();
     RegisterReflectionTool();
+    RegisterTextTool();
 }
