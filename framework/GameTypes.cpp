@@ -7,6 +7,8 @@
 #include "framework/TweenNumber.h"
 #include "framework/UTimer.h"
 #include "platform/InlandSdkTools.h"
+#include "presentation/C3CameraControl.h"
+#include "presentation/GameQuality.h"
 
 void RegisterGameTypes()
 {
@@ -18,4 +20,6 @@ void RegisterGameTypes()
     RegisterResourceManager();
     RegisterReflectionTool();
     RegisterTextTool();
+    RegisterC3CameraControl();
+    RegisterGameQuality();
 }
