@@ -9,7 +9,10 @@
 #include "engine/scene/Templates.h"
 #include "engine/storage/AppFolders.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/KeyValueStore.h"
+#include "framework/AppConst.h"
 #include "framework/GameTypes.h"
+#include "platform/DesktopHost.h"
 
 #include <iostream>
 #include <random>
@@ -77,6 +80,14 @@ int main(int argc, char** argv)
     engine::RegisterEngineTypes();
     RegisterGameTypes();
 
+    engine::KeyValueStore::Open(options.dataDir + "/" + engine::KeyValueStore::kFileName);
+    if (!options.lang.empty())
+    {
+        AppConst::SetLanguageOverride(options.lang);
+    }
+    // The desktop build talks to the stand-in host; it must be in place before the scene is built.
+    DesktopHost::Install(options.hostFile);
+
     std::unique_ptr<engine::AppBackend> backend;
     if (options.headless)
     {
@@ -91,6 +102,7 @@ int main(int argc, char** argv)
     application.SetStartCallback(BuildScene);
     const int status = application.Run();
     engine::Log::Info(engine::Format("ringshot stopped after {0} frames", application.FramesRun()));
+    engine::KeyValueStore::Close();
     engine::Log::CloseFile();
     return status;
 }
