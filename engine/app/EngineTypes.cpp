@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimRegistration.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/ui/UIRegistration.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine
@@ -12,6 +13,7 @@ void RegisterEngineTypes()
     // Engine modules add their register calls here.
     RegisterPhysicsTypes();
     RegisterAnimTypes();
+    RegisterUITypes();
     RenderSystem::RegisterTypes();
 }
 

@@ -1,0 +1,19 @@
+#include "engine/ui/Button.h"
+
+namespace engine
+{
+
+void Button::Press()
+{
+    if (IsActiveAndEnabled() && IsInteractable())
+    {
+        onClick.Invoke();
+    }
+}
+
+void Button::OnPointerClick(PointerEventData& data)
+{
+    Press();
+}
+
+} // namespace engine
