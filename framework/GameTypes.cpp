@@ -6,6 +6,18 @@
 #include "framework/TextTool.h"
 #include "framework/TweenNumber.h"
 #include "framework/UTimer.h"
+#include "gameplay/C3Ball.h"
+#include "gameplay/C3CreateVortexAnimator.h"
+#include "gameplay/C3EffectPath.h"
+#include "gameplay/C3GameNextPlay.h"
+#include "gameplay/C3LevelPath.h"
+#include "gameplay/C3LevelPathItem.h"
+#include "gameplay/C3LevelState.h"
+#include "gameplay/C3PlayerControl.h"
+#include "gameplay/GameFire.h"
+#include "gameplay/GameProp_Break.h"
+#include "gameplay/MoveToTranform.h"
+#include "gameplay/NewCircleControl.h"
 #include "platform/InlandSdkTools.h"
 #include "presentation/C3CameraControl.h"
 #include "presentation/GameQuality.h"
@@ -20,6 +32,18 @@ void RegisterGameTypes()
     RegisterResourceManager();
     RegisterReflectionTool();
     RegisterTextTool();
+    RegisterNewCircleControl();
+    RegisterC3PlayerControl();
+    RegisterC3Ball();
+    RegisterGameFire();
+    RegisterGameProp_Break();
+    RegisterC3LevelPath();
+    RegisterC3LevelPathItem();
+    RegisterC3LevelState();
+    RegisterC3CreateVortexAnimator();
+    RegisterC3EffectPath();
+    RegisterMoveToTranform();
+    RegisterC3GameNextPlay();
     RegisterC3CameraControl();
     RegisterGameQuality();
 }

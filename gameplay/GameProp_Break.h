@@ -55,6 +55,7 @@ public:
 private:
     engine::Routine FireContinuous();
     void SetFill(float value);
+    void ShowNoChargeAlert();
 
     int _propcount = 0;
     float fill = 0.0f;

@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/SingletonMono.h"
+#include "framework/SoundPos.h"
 #include "gameplay/CircleData.h"
 #include "gameplay/HitType.h"
 #include "gameplay/LevelData.h"
@@ -24,9 +25,6 @@ class Transform;
 
 class CircleItem;
 class C3LevelPathItem;
-class GameCenterItem;
-class GamePropCube;
-class GamePropReplaceEffect;
 
 // The level controller: walks a big level's stages along the route, builds and opens each stage's
 // rings and owns the play, pause, speed-up and stop flags the rest of the field asks.
@@ -60,7 +58,7 @@ public:
     // Set by ClearAll, cleared by IniCenter: a pending stage build does nothing while it is set.
     bool stopgame = false;
     std::vector<std::string> material_model; // material names by glass index
-    std::vector<engine::Handle<GamePropReplaceEffect>> effect_replace;
+    std::vector<engine::ObjectRef> effect_replace;
     std::vector<engine::ObjectRef> effect_replace_polygon;
     engine::ObjectRef obj_replace;
     std::vector<engine::ObjectRef> allBoundryPanel;
@@ -73,7 +71,7 @@ public:
     engine::ObjectRef obj_creategrid;
     float opencircle_delaytime = 0.3f;
     float opencircletime = 0.2f;
-    engine::Handle<GamePropCube> propcube;
+    engine::ObjectRef propcube;
     float maxhittime = 5.0f;
     engine::ObjectRef obj_left;
     engine::ObjectRef obj_right;
@@ -107,6 +105,16 @@ public:
     void SetGamePlay(bool state);
     void GameOver();
     void eventGamePause(bool state);
+    // The pause flag is held while any source holds it (the in-game screen's fail view, settings,
+    // store, tutorial), so one closing cannot unpause another that is still open.
+    enum class PauseSource : int
+    {
+        GamePanel = 0,
+        Setting = 1,
+        Store = 2,
+        Guide = 3,
+    };
+    void SetPauseSource(PauseSource source, bool state);
     float Expedite() const;
     void SetExpediteState(bool state);
     float GetPitch() const { return 1.0f; }
@@ -125,7 +133,8 @@ public:
     bool GetCircleItemExisting(int idx) const;
     bool ShowNextCircle();
     CircleItem* GetCircleItem(int slot) const;
-    GameCenterItem* CurCenter() const;
+    // The current stage's centre object (null when none is in use).
+    engine::SceneObject* CurCenter() const;
     const CircleData* CurLevelData() const { return curlevelData; }
     const LevelData& CurStage() const { return BigLevelData; }
     int CurLevelIdx() const { return curlevelIdx; }
@@ -166,8 +175,8 @@ public:
 
     // Other.
     void IniTrackPos();
-    // Stereo side of a break at a screen point: 0 middle, 1 left, 2 right (SoundPos values).
-    int GetSoundSide(glm::vec2 screenPos) const;
+    // Stereo side of a break at a screen point.
+    SoundPos GetSoundPos(glm::vec2 screenPos) const;
     const std::vector<engine::ObjectRef>& GetBoundryPanel() const { return allBoundryPanel; }
     void Guide(int guideId, bool state);
     static void SetLayer(engine::SceneObject* obj, bool state);
@@ -179,21 +188,23 @@ private:
     engine::Routine OpenCircleByTime();
     engine::Routine CreateExpansionCircle(float startwait);
     void ArcItem_eventBreakGlass(int circleidx, int count);
-    void TryOfferSkin();
-    void KillRigTweens();
+    void ApplyPause(bool state);
+    std::shared_ptr<engine::Material> NewGlassCopy();
+    mutable std::vector<std::shared_ptr<engine::Material>> models_;
 
     const CircleData* curlevelData = nullptr;
     LevelData BigLevelData;
     int curlevelIdx = 0;
     bool ispause = false;
+    unsigned pauseSources = 0;
     bool isGamePlay = false;
     bool isChangeCircle = false;
     bool isChangeBall = false;
     int isreplace = 0;
     std::vector<std::shared_ptr<engine::Material>> unuseGlassMaterial;
     std::vector<std::shared_ptr<engine::Material>> useGlassMaterial;
-    std::vector<engine::Handle<GameCenterItem>> allcenter;
-    std::vector<engine::Handle<GameCenterItem>> usedcenter;
+    std::vector<engine::ObjectRef> allcenter;
+    std::vector<engine::ObjectRef> usedcenter;
     std::vector<engine::Handle<C3LevelPathItem>> centerpoint;
     engine::Handle<C3LevelPathItem> _curcenterpathitem;
     std::vector<float> hittimelist;
