@@ -34,8 +34,11 @@ void Bloom::Apply(const Texture* source, RenderTexture* target, const BloomSetti
     prefilter.SetFloat("_SoftKnee", std::clamp(settings.softKnee, 0.0f, 1.0f));
     Graphics::Blit(source, bright, &prefilter, 0);
     blur.SetFloat("_BlurIntensity", settings.radius);
-    Graphics::Blit(bright, across, &blur, 0);
-    Graphics::Blit(across, bright, &blur, 1);
+    for (int i = 0; i < std::max(settings.iterations, 1); ++i)
+    {
+        Graphics::Blit(bright, across, &blur, 0);
+        Graphics::Blit(across, bright, &blur, 1);
+    }
 
     composite.SetTexture("_BloomTex", static_cast<const Texture*>(bright));
     composite.SetFloat("_Intensity", settings.intensity);

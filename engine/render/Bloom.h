@@ -16,8 +16,9 @@ struct BloomSettings
     float softKnee = 0.5f;
     float intensity = 1.0f;
     Colour tint = Colours::White;
-    // Blur step in texels of the half-size image.
+    // Blur step in texels of the half-size image, and how many blur pairs widen the glow.
     float radius = 1.0f;
+    int iterations = 1;
 };
 
 // Glow around bright pixels: a bright pass at half size, a Gaussian blur, then the source plus the

@@ -547,10 +547,10 @@ void main()
            + texture(_MainTex, v_UV + vec2(-t.x, t.y)).rgb + texture(_MainTex, v_UV + vec2(t.x, t.y)).rgb;
     c *= 0.25;
     float brightness = max(c.r, max(c.g, c.b));
-    float knee = _Threshold * _SoftKnee + 1e-4;
-    float soft = clamp(brightness - _Threshold + knee, 0.0, 2.0 * knee);
-    soft = soft * soft / (4.0 * knee);
-    float contribution = max(soft, brightness - _Threshold) / max(brightness, 1e-4);
+    // A soft step around the threshold: pixels past it glow with their whole colour, which gives
+    // visible glow in an 8-bit frame where nothing is brighter than white.
+    float knee = max(_Threshold * _SoftKnee * 0.5, 1e-4);
+    float contribution = smoothstep(_Threshold - knee, _Threshold + knee, brightness);
     o_Colour = vec4(c * contribution, 1.0);
 }
 )";

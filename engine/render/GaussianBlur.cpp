@@ -30,10 +30,8 @@ void GaussianBlur::Apply(const Texture* source, RenderTexture* target, float int
         Graphics::Blit(input, a, &blur, 0);
         Graphics::Blit(a, b, &blur, 1);
         input = b;
-        std::swap(a, b);
     }
-    // After the swap the last result is in `a`.
-    Graphics::Blit(a, target);
+    Graphics::Blit(b, target);
     RenderTexture::ReleaseTemporary(a);
     RenderTexture::ReleaseTemporary(b);
 }

@@ -95,7 +95,15 @@ Mesh Primitives::Sphere(float radius, int rings, int segments)
         {
             const std::uint32_t a = r * row + s;
             const std::uint32_t c = a + row;
-            b.indices.insert(b.indices.end(), {a, a + 1, c + 1, a, c + 1, c});
+            // At the poles one corner pair meets in a point: only one triangle of the quad has area.
+            if (r > 0)
+            {
+                b.indices.insert(b.indices.end(), {a, a + 1, c + 1});
+            }
+            if (r + 1 < static_cast<std::uint32_t>(rings))
+            {
+                b.indices.insert(b.indices.end(), {a, c + 1, c});
+            }
         }
     }
     return b.Build("Sphere");
