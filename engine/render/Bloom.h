@@ -17,8 +17,8 @@ struct BloomSettings
     float intensity = 1.0f;
     Colour tint = Colours::White;
     // Blur step in texels of the half-size image, and how many blur pairs widen the glow.
-    float radius = 1.0f;
-    int iterations = 1;
+    float radius = 1.25f;
+    int iterations = 2;
 };
 
 // Glow around bright pixels: a bright pass at half size, a Gaussian blur, then the source plus the

@@ -31,8 +31,9 @@ protected:
 
 TEST_F(RenderComponentTest, ScreenPointsAndRaysAgree)
 {
-    // Headless, the screen is the 576 x 1024 reference.
     Camera* camera = MakeCamera({0, 0, 10});
+    RenderTexture screen(576, 1024);
+    camera->targetTexture = &screen;
     camera->fieldOfView = 60.0f;
     const glm::vec3 centre = camera->WorldToScreenPoint({0, 0, 0});
     EXPECT_NEAR(centre.x, 288.0f, 1e-3f);
@@ -41,6 +42,8 @@ TEST_F(RenderComponentTest, ScreenPointsAndRaysAgree)
     // Up in the world is up on the screen (smaller y, the origin is the top left).
     EXPECT_LT(camera->WorldToScreenPoint({0, 1, 0}).y, 512.0f);
     EXPECT_GT(camera->WorldToScreenPoint({1, 0, 0}).x, 288.0f);
+    // 60 degrees high: the top edge of the view at distance 10 is tan(30) * 10 up.
+    EXPECT_NEAR(camera->WorldToScreenPoint({0, std::tan(glm::radians(30.0f)) * 10.0f, 0}).y, 0.0f, 1e-2f);
 
     const struct
     {

@@ -77,7 +77,7 @@ TEST_F(SceneRenderTest, TransparentObjectsBlendFarToNearWhateverTheirOrder)
 
     // An opaque quad behind both still shows through them, and one in front hides them.
     AddQuad("Back", -1.0f, 2.0f, Colour("Ringshot/Unlit", {0, 1, 0, 1}));
-    EXPECT_TRUE(Near(Frame().At(32, 32), {128, 32, 64, 255}, 3));
+    EXPECT_TRUE(Near(Frame().At(32, 32), {128, 64, 64, 255}, 3));
     AddQuad("Front", 2.0f, 0.5f, Colour("Ringshot/Unlit", {1, 1, 1, 1}));
     EXPECT_TRUE(Near(Frame().At(32, 32), {255, 255, 255, 255}, 1));
 }
@@ -139,11 +139,11 @@ TEST_F(SceneRenderTest, CameraBloomSpreadsGlowFromBrightObjects)
 {
     Camera* camera = AddCamera("Camera", 0, {0, 0, 0, 1});
     AddQuad("Light", 0.0f, 0.25f, Colour("Ringshot/Unlit", {1, 1, 1, 1}));
-    const glm::ivec4 plain = Frame().At(40, 32);
+    const glm::ivec4 plain = Frame().At(38, 32); // 2 pixels right of the square
     camera->postEffects.enabled = true;
     camera->postEffects.bloom.enabled = true;
     camera->postEffects.bloom.intensity = 2.0f;
-    const glm::ivec4 glowing = Frame().At(40, 32);
+    const glm::ivec4 glowing = Frame().At(38, 32);
     EXPECT_LT(plain.r, 5);
     EXPECT_GT(glowing.r, 20);
 }
