@@ -1,5 +1,6 @@
 #include "framework/GameTypes.h"
 
+#include "framework/BtnClicked.h"
 #include "framework/ReflectionTool.h"
 #include "framework/ResourceManager.h"
 #include "framework/SoundManager.h"
@@ -31,6 +32,7 @@ void RegisterGameTypes()
     RegisterSoundManager();
     RegisterResourceManager();
     RegisterReflectionTool();
+    RegisterBtnClicked();
     RegisterTextTool();
     RegisterNewCircleControl();
     RegisterC3PlayerControl();

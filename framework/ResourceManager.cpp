@@ -7,6 +7,7 @@
 #include "engine/render/Texture.h"
 #include "engine/storage/AppFolders.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/Sprite.h"
 
 #include <filesystem>
 
@@ -48,6 +49,11 @@ const ResourceManager::Loader* ResourceManager::FindLoader(TypeKey type)
                                           [](const std::string& file) { return engine::AudioClip::Load(file); });
         RegisterLoader<engine::Texture>("texture", {".png", ".jpg", ".jpeg"},
                                         [](const std::string& file) { return engine::Texture::Load(file); });
+        // Sprites have their own folder and manifest, so they are found by name within that folder.
+        RegisterPathLoader<engine::Sprite>("sprite", [](const std::string& path) -> std::shared_ptr<engine::Sprite> {
+            const std::string prefix = engine::Sprite::Folder() + "/";
+            return path.rfind(prefix, 0) == 0 ? engine::Sprite::Load(path.substr(prefix.size())) : nullptr;
+        });
         RegisterLoader<TemplateAsset>("template", {".json"}, [](const std::string& file) {
             std::error_code error;
             auto relative = std::filesystem::relative(file, engine::AppFolders::Assets(), error);

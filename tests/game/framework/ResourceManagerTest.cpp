@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/AppFolders.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/Sprite.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -73,6 +74,20 @@ TEST_F(ResourceManagerTest, ALoadedResourceIsCachedByPath)
     EXPECT_EQ(Manager().LoadBytes("notes"), first);
     EXPECT_EQ(Manager().CachedCount(), 1u);
     EXPECT_TRUE(log.Text().empty());
+}
+
+TEST_F(ResourceManagerTest, IconSpritesLoadOnceByName)
+{
+    engine::Sprite::ClearCache();
+    auto first = Manager().LoadSprite("icon");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Size(), glm::vec2(1.0f, 1.0f));
+    engine::Sprite::ClearCache();
+    EXPECT_EQ(Manager().LoadSprite("icon"), first);
+    engine::LogCapture log;
+    EXPECT_FALSE(Manager().LoadSprite("no-such-icon"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Image/no-such-icon asset == null pls check the path"));
+    engine::Sprite::ClearCache();
 }
 
 TEST_F(ResourceManagerTest, TexturesLoadOnceByIconName)

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/storage/AppFolders.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/Button.h"
+#include "framework/BtnClicked.h"
 #include "framework/PathE.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackAudio.h"
@@ -211,6 +213,26 @@ TEST_F(SoundManagerTest, ANameThatLeavesTheAssetsFolderIsRefused)
     Manager().PlayEffectOneShot("../outside", SoundLayer::SoundOnce, false);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(Voices(SoundLayer::SoundOnce), 0);
+}
+
+TEST_F(SoundManagerTest, AButtonWithBtnClickedPlaysItsSoundOnTheEffectLayerAtEachClick)
+{
+    engine::SceneObject* object = engine::Scene::Current().CreateObject("Play");
+    engine::Button* button = object->AddComponent<engine::Button>();
+    object->AddComponent<BtnClicked>();
+    engine::SceneObject* other = engine::Scene::Current().CreateObject("Quiet");
+    engine::Button* high = other->AddComponent<engine::Button>();
+    other->AddComponent<BtnClicked>()->sound_click = "high";
+    engine::Scene::Current().CreateObject("NoButton")->AddComponent<BtnClicked>();
+    Step();
+
+    button->Press();
+    button->Press();
+    EXPECT_EQ(Voices(SoundLayer::SoundOnce), 2);
+    EXPECT_NEAR(Render(0.1f).Frequency(), 500, 10);
+    Manager().Stop(SoundLayer::SoundOnce);
+    high->Press();
+    EXPECT_NEAR(Render(0.1f).Frequency(), 1500, 20);
 }
 
 TEST_F(SoundManagerTest, WithoutASoundDeviceTheGameCarriesOn)
