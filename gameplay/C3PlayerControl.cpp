@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Templates.h"
@@ -13,6 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "gameplay/C3Ball.h"
+#include "gameplay/FieldLayers.h"
 #include "gameplay/GameProp_Break.h"
 #include "gameplay/NewCircleControl.h"
 #include "screens/NewGamePanel.h"
@@ -43,6 +45,8 @@ void ResetLocal(engine::SceneObject& obj)
 void C3PlayerControl::OnCreate()
 {
     SingletonMono<C3PlayerControl>::OnCreate();
+    // Balls pass through each other.
+    engine::Physics::LayerCollision(FieldLayers::Ball, FieldLayers::Ball, false);
 }
 
 void C3PlayerControl::OnStart()
@@ -236,6 +240,11 @@ void C3PlayerControl::CloseBall(C3Ball* ball, engine::SceneObject* obj)
     engine::SceneObject* ballObj = ball->gameObject();
     // One retirement per flight: a ball may touch two things in one physics step.
     if (Contains(returning, ballObj) || centerball.Get() == ballObj)
+    {
+        return;
+    }
+    // A ready ball at the muzzle is not in play.
+    if (!IsRoundBall(ballObj) && !Contains(usedballs, ballObj))
     {
         return;
     }
