@@ -10,44 +10,81 @@
 namespace engine
 {
 
+namespace
+{
+// The bright pass and its spreading: a quarter-size glow image from the pool (release it after).
+RenderTexture* Glow(const Texture& source, const BloomSettings& settings)
+{
+    static Material prefilter(Shader::Find("Hidden/BloomPrefilter"));
+    static Material spread(Shader::Find("Hidden/BloomSpread"));
+    // Few passes matter more than few texture reads: on a software rasteriser every pass that reads
+    // the one before waits for it to finish.
+    const int w = std::max(source.Width() / 4, 1);
+    const int h = std::max(source.Height() / 4, 1);
+    RenderTexture* bright = RenderTexture::GetTemporary(w, h);
+    prefilter.SetFloat("_Threshold", settings.threshold);
+    prefilter.SetFloat("_SoftKnee", std::clamp(settings.softKnee, 0.0f, 1.0f));
+    Graphics::Blit(&source, bright, &prefilter, 0);
+    if (settings.iterations > 1)
+    {
+        RenderTexture* across = RenderTexture::GetTemporary(w, h);
+        spread.SetFloat("_Radius", settings.radius);
+        for (int i = 1; i < settings.iterations; ++i)
+        {
+            Graphics::Blit(bright, across, &spread, 0);
+            std::swap(bright, across);
+        }
+        RenderTexture::ReleaseTemporary(across);
+    }
+    return bright;
+}
+
+Material& Composite(const RenderTexture* glow, const BloomSettings& settings)
+{
+    static Material composite(Shader::Find("Hidden/BloomComposite"));
+    composite.SetTexture("_BloomTex", static_cast<const Texture*>(glow));
+    composite.SetFloat("_Intensity", settings.intensity);
+    composite.SetFloat("_Radius", settings.radius);
+    composite.SetColor("_BloomTint", settings.tint);
+    return composite;
+}
+
+bool Active(const BloomSettings& settings)
+{
+    return settings.enabled && settings.intensity > 0.0f && Graphics::HasContext();
+}
+} // namespace
+
 void Bloom::Apply(const Texture* source, RenderTexture* target, const BloomSettings& settings)
 {
     if (source == nullptr || !Graphics::HasContext())
     {
         return;
     }
-    if (!settings.enabled || settings.intensity <= 0.0f)
+    if (!Active(settings))
     {
         Graphics::Blit(source, target);
         return;
     }
-    static Material prefilter(Shader::Find("Hidden/BloomPrefilter"));
-    static Material blur(Shader::Find("Hidden/Blur"));
-    static Material composite(Shader::Find("Hidden/BloomComposite"));
-
-    const int w = std::max(source->Width() / 2, 1);
-    const int h = std::max(source->Height() / 2, 1);
-    RenderTexture* bright = RenderTexture::GetTemporary(w, h);
-    RenderTexture* across = RenderTexture::GetTemporary(w, h);
-
-    prefilter.SetFloat("_Threshold", settings.threshold);
-    prefilter.SetFloat("_SoftKnee", std::clamp(settings.softKnee, 0.0f, 1.0f));
-    Graphics::Blit(source, bright, &prefilter, 0);
-    blur.SetFloat("_BlurIntensity", settings.radius);
-    for (int i = 0; i < std::max(settings.iterations, 1); ++i)
-    {
-        Graphics::Blit(bright, across, &blur, 0);
-        Graphics::Blit(across, bright, &blur, 1);
-    }
-
-    composite.SetTexture("_BloomTex", static_cast<const Texture*>(bright));
-    composite.SetFloat("_Intensity", settings.intensity);
-    composite.SetColor("_BloomTint", settings.tint);
+    RenderTexture* glow = Glow(*source, settings);
+    Material& composite = Composite(glow, settings);
     Graphics::Blit(source, target, &composite, 0);
     composite.SetTexture("_BloomTex", static_cast<const Texture*>(nullptr));
+    RenderTexture::ReleaseTemporary(glow);
+}
 
-    RenderTexture::ReleaseTemporary(bright);
-    RenderTexture::ReleaseTemporary(across);
+void Bloom::ApplyInPlace(RenderTexture& frame, const BloomSettings& settings)
+{
+    if (!Active(settings))
+    {
+        return;
+    }
+    RenderTexture* glow = Glow(frame, settings);
+    Material& composite = Composite(glow, settings);
+    Graphics::SetRenderTarget(&frame);
+    Graphics::DrawFullScreen(composite, 1);
+    composite.SetTexture("_BloomTex", static_cast<const Texture*>(nullptr));
+    RenderTexture::ReleaseTemporary(glow);
 }
 
 } // namespace engine

@@ -16,17 +16,20 @@ struct BloomSettings
     float softKnee = 0.5f;
     float intensity = 1.0f;
     Colour tint = Colours::White;
-    // Blur step in texels of the half-size image, and how many blur pairs widen the glow.
-    float radius = 1.25f;
-    int iterations = 2;
+    // Spread of the glow in texels of the quarter-size image, and how many spreading passes there
+    // are (1: the bright pass and the composite only; each more widens the glow and costs a pass).
+    float radius = 1.0f;
+    int iterations = 1;
 };
 
-// Glow around bright pixels: a bright pass at half size, a Gaussian blur, then the source plus the
-// glow into the target.
+// Glow around bright pixels: a bright pass into a quarter-size image (a soft 8 x 8 box), optional
+// spreading passes, then the source plus the glow into the target.
 class Bloom
 {
 public:
     static void Apply(const Texture* source, RenderTexture* target, const BloomSettings& settings);
+    // Adds the glow onto the frame itself (no copy of the frame; the cheaper way for a camera).
+    static void ApplyInPlace(RenderTexture& frame, const BloomSettings& settings);
 };
 
 } // namespace engine

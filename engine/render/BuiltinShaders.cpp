@@ -534,38 +534,80 @@ void main()
 }
 )";
 
+// Bright parts of the frame at a quarter of its size: a tent-weighted 8 x 8 box of source pixels
+// (16 bilinear fetches), each fetch passed through a soft threshold first.
 constexpr const char* BloomPrefilterFragment = R"(
 in vec2 v_UV;
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize;
 uniform float _Threshold;
 uniform float _SoftKnee;
+vec3 Bright(vec2 uv)
+{
+    vec3 c = texture(_MainTex, uv).rgb;
+    float brightness = max(c.r, max(c.g, c.b));
+    // Pixels past the threshold glow with their whole colour: an 8-bit frame has nothing brighter
+    // than white, so subtracting the threshold would leave almost no glow.
+    float knee = max(_Threshold * _SoftKnee * 0.5, 1e-4);
+    return c * smoothstep(_Threshold - knee, _Threshold + knee, brightness);
+}
 void main()
 {
     vec2 t = _MainTex_TexelSize.xy;
-    vec3 c = texture(_MainTex, v_UV + vec2(-t.x, -t.y)).rgb + texture(_MainTex, v_UV + vec2(t.x, -t.y)).rgb
-           + texture(_MainTex, v_UV + vec2(-t.x, t.y)).rgb + texture(_MainTex, v_UV + vec2(t.x, t.y)).rgb;
-    c *= 0.25;
-    float brightness = max(c.r, max(c.g, c.b));
-    // A soft step around the threshold: pixels past it glow with their whole colour, which gives
-    // visible glow in an 8-bit frame where nothing is brighter than white.
-    float knee = max(_Threshold * _SoftKnee * 0.5, 1e-4);
-    float contribution = smoothstep(_Threshold - knee, _Threshold + knee, brightness);
-    o_Colour = vec4(c * contribution, 1.0);
+    vec3 sum = vec3(0.0);
+    float weights[4] = float[4](1.0, 2.0, 2.0, 1.0);
+    float offsets[4] = float[4](-3.0, -1.0, 1.0, 3.0);
+    for (int y = 0; y < 4; ++y)
+    {
+        for (int x = 0; x < 4; ++x)
+        {
+            sum += Bright(v_UV + vec2(offsets[x], offsets[y]) * t) * (weights[x] * weights[y]);
+        }
+    }
+    o_Colour = vec4(sum / 36.0, 1.0);
 }
 )";
 
+// A 3 x 3 tent of bilinear fetches: one more spread of the glow at the same size.
+constexpr const char* BloomSpreadFragment = R"(
+in vec2 v_UV;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+uniform float _Radius;
+void main()
+{
+    vec2 t = _MainTex_TexelSize.xy * _Radius;
+    vec3 c = texture(_MainTex, v_UV).rgb * 4.0;
+    c += (texture(_MainTex, v_UV + vec2(t.x, 0.0)).rgb + texture(_MainTex, v_UV - vec2(t.x, 0.0)).rgb
+        + texture(_MainTex, v_UV + vec2(0.0, t.y)).rgb + texture(_MainTex, v_UV - vec2(0.0, t.y)).rgb) * 2.0;
+    c += texture(_MainTex, v_UV + t).rgb + texture(_MainTex, v_UV - t).rgb
+       + texture(_MainTex, v_UV + vec2(t.x, -t.y)).rgb + texture(_MainTex, v_UV + vec2(-t.x, t.y)).rgb;
+    o_Colour = vec4(c / 16.0, 1.0);
+}
+)";
+
+// The glow, read from the quarter-size image through four bilinear fetches. BLOOM_ADD: drawn with
+// additive blending onto the frame itself; else the frame is read as _MainTex and the sum written.
 constexpr const char* BloomCompositeFragment = R"(
 in vec2 v_UV;
 uniform sampler2D _MainTex;
 uniform sampler2D _BloomTex;
+uniform vec4 _BloomTex_TexelSize;
 uniform float _Intensity;
+uniform float _Radius;
 uniform vec4 _BloomTint;
 void main()
 {
+    vec2 t = _BloomTex_TexelSize.xy * 0.75 * _Radius;
+    vec3 bloom = texture(_BloomTex, v_UV + vec2(-t.x, -t.y)).rgb + texture(_BloomTex, v_UV + vec2(t.x, -t.y)).rgb
+               + texture(_BloomTex, v_UV + vec2(-t.x, t.y)).rgb + texture(_BloomTex, v_UV + vec2(t.x, t.y)).rgb;
+    bloom *= 0.25 * _BloomTint.rgb * _Intensity;
+#ifdef BLOOM_ADD
+    o_Colour = vec4(bloom, 1.0);
+#else
     vec4 scene = texture(_MainTex, v_UV);
-    vec3 bloom = texture(_BloomTex, v_UV).rgb * _BloomTint.rgb * _Intensity;
     o_Colour = vec4(scene.rgb + bloom, scene.a);
+#endif
 }
 )";
 
@@ -599,16 +641,25 @@ void RegisterFullScreen()
     prefilter.name = "Hidden/BloomPrefilter";
     prefilter.passes = {FullScreenPass(BloomPrefilterFragment)};
     prefilter.properties = {{"_MainTex", PropertyKind::Texture, {}},
-                            {"_Threshold", PropertyKind::Float, {0.8f, 0, 0, 0}},
+                            {"_Threshold", PropertyKind::Float, {0.75f, 0, 0, 0}},
                             {"_SoftKnee", PropertyKind::Float, {0.5f, 0, 0, 0}}};
     Shader::Register(prefilter);
 
+    ShaderDesc spread;
+    spread.name = "Hidden/BloomSpread";
+    spread.passes = {FullScreenPass(BloomSpreadFragment)};
+    spread.properties = {{"_MainTex", PropertyKind::Texture, {}}, {"_Radius", PropertyKind::Float, {1, 0, 0, 0}}};
+    Shader::Register(spread);
+
     ShaderDesc composite;
     composite.name = "Hidden/BloomComposite";
-    composite.passes = {FullScreenPass(BloomCompositeFragment)};
+    ShaderPassDesc add = FullScreenPass(std::string("#define BLOOM_ADD\n") + BloomCompositeFragment);
+    add.blend = BlendMode::Additive;
+    composite.passes = {FullScreenPass(BloomCompositeFragment), add};
     composite.properties = {{"_MainTex", PropertyKind::Texture, {}},
                             {"_BloomTex", PropertyKind::Texture, {}, "black"},
                             {"_Intensity", PropertyKind::Float, {1, 0, 0, 0}},
+                            {"_Radius", PropertyKind::Float, {1, 0, 0, 0}},
                             {"_BloomTint", PropertyKind::Vector, {1, 1, 1, 1}}};
     Shader::Register(composite);
 }

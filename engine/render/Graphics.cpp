@@ -703,6 +703,14 @@ std::vector<std::uint8_t> Graphics::ReadPixels(RenderTexture* source, const Rect
     return result;
 }
 
+void Graphics::Finish()
+{
+    if (HasContext())
+    {
+        glFinish();
+    }
+}
+
 FrameStats Graphics::Stats()
 {
     return S().stats;

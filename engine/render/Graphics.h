@@ -92,6 +92,9 @@ public:
     static std::vector<std::uint8_t> ReadPixels(RenderTexture* source);
     static std::vector<std::uint8_t> ReadPixels(RenderTexture* source, const Rect& pixels);
 
+    // Waits until the GPU has done everything sent so far (timing).
+    static void Finish();
+
     static FrameStats Stats();
     static void ResetStats();
 

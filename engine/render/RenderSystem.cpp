@@ -115,19 +115,10 @@ void RenderSystem::RenderCamera(Camera& camera, RenderTexture* frame)
     const glm::ivec2 size = target->Size();
     const bool post = camera.postEffects.enabled && camera.postEffects.bloom.enabled && CoversTarget(camera.viewportRect);
 
-    RenderTexture* drawTarget = target;
-    if (post)
-    {
-        drawTarget = RenderTexture::GetTemporary(size.x, size.y, true);
-        if (camera.clearMode == ClearMode::DepthOnly || camera.clearMode == ClearMode::Nothing)
-        {
-            Graphics::Blit(target, drawTarget);
-        }
-    }
     const Rect& share = camera.viewportRect;
     const Rect viewport{share.x * static_cast<float>(size.x), share.y * static_cast<float>(size.y),
                         share.width * static_cast<float>(size.x), share.height * static_cast<float>(size.y)};
-    Graphics::SetRenderTarget(drawTarget);
+    Graphics::SetRenderTarget(target);
     Graphics::SetViewport(viewport);
     Graphics::SetCamera(view.view, view.projection, view.position);
 
@@ -170,11 +161,12 @@ void RenderSystem::RenderCamera(Camera& camera, RenderTexture* frame)
     {
         if (grab == nullptr && item.queue >= RenderQueue::Transparent && item.material->GetShader()->UsesGrabTexture())
         {
-            // What was drawn so far, for glass to refract.
-            grab = RenderTexture::GetTemporary(size.x, size.y, false);
-            Graphics::Blit(drawTarget, grab);
+            // What was drawn so far, for glass to refract. Half size: a quarter of the copying, and what
+            // is seen through glass may be a little soft.
+            grab = RenderTexture::GetTemporary(std::max(size.x / 2, 1), std::max(size.y / 2, 1), false);
+            Graphics::Blit(target, grab);
             Graphics::SetGlobalTexture("_GrabTexture", grab);
-            Graphics::SetRenderTarget(drawTarget);
+            Graphics::SetRenderTarget(target);
             Graphics::SetViewport(viewport);
         }
         Graphics::DrawMesh(*item.mesh, item.model, *item.material, item.submesh);
@@ -187,8 +179,7 @@ void RenderSystem::RenderCamera(Camera& camera, RenderTexture* frame)
 
     if (post)
     {
-        Bloom::Apply(drawTarget, target, camera.postEffects.bloom);
-        RenderTexture::ReleaseTemporary(drawTarget);
+        Bloom::ApplyInPlace(*target, camera.postEffects.bloom);
     }
     if (RenderTexture* capture = camera.TakeCapture())
     {
