@@ -1,6 +1,7 @@
 #include "framework/GameTypes.h"
 
 #include "framework/BtnClicked.h"
+#include "framework/InterfaceTypes.h"
 #include "framework/ReflectionTool.h"
 #include "framework/ResourceManager.h"
 #include "framework/SoundManager.h"
@@ -31,6 +32,7 @@ void RegisterGameTypes()
     RegisterInlandSdkTools();
     RegisterSoundManager();
     RegisterResourceManager();
+    RegisterInterfaceTypes();
     RegisterReflectionTool();
     RegisterBtnClicked();
     RegisterTextTool();
