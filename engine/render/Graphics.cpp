@@ -9,6 +9,8 @@
 #include "engine/render/Texture.h"
 #include "engine/time/Clock.h"
 
+#include <SDL.h>
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -228,6 +230,18 @@ const Texture* ReadTexture(const Material& material, const Shader& shader, int i
         return found->second;
     }
     return DefaultTexture(shader, id);
+}
+
+// GL objects are freed only while their context is current: a window closed without telling us
+// (or the exit after it) must not reach the driver with no context.
+bool CanDelete(std::uint32_t generation)
+{
+    const State& s = S();
+    if (!s.hasContext || generation != s.generation)
+    {
+        return false;
+    }
+    return SDL_GL_GetCurrentContext() != nullptr || eglGetCurrentContext() != EGL_NO_CONTEXT;
 }
 
 void UploadMatrix(int location, const glm::mat4& m)
@@ -723,7 +737,7 @@ void Graphics::ResetStats()
 
 void Graphics::DeleteBuffers(std::uint32_t generation, std::initializer_list<unsigned int> buffers)
 {
-    if (!HasContext() || generation != ContextGeneration())
+    if (!CanDelete(generation))
     {
         return;
     }
@@ -738,7 +752,7 @@ void Graphics::DeleteBuffers(std::uint32_t generation, std::initializer_list<uns
 
 void Graphics::DeleteVertexArray(std::uint32_t generation, unsigned int vertexArray)
 {
-    if (HasContext() && generation == ContextGeneration() && vertexArray != 0)
+    if (vertexArray != 0 && CanDelete(generation))
     {
         glDeleteVertexArrays(1, &vertexArray);
     }
@@ -746,7 +760,7 @@ void Graphics::DeleteVertexArray(std::uint32_t generation, unsigned int vertexAr
 
 void Graphics::DeleteTexture(std::uint32_t generation, unsigned int texture)
 {
-    if (HasContext() && generation == ContextGeneration() && texture != 0)
+    if (texture != 0 && CanDelete(generation))
     {
         glDeleteTextures(1, &texture);
     }
@@ -754,7 +768,7 @@ void Graphics::DeleteTexture(std::uint32_t generation, unsigned int texture)
 
 void Graphics::DeleteFramebuffer(std::uint32_t generation, unsigned int framebuffer)
 {
-    if (HasContext() && generation == ContextGeneration() && framebuffer != 0)
+    if (framebuffer != 0 && CanDelete(generation))
     {
         glDeleteFramebuffers(1, &framebuffer);
     }
@@ -762,7 +776,7 @@ void Graphics::DeleteFramebuffer(std::uint32_t generation, unsigned int framebuf
 
 void Graphics::DeleteRenderbuffer(std::uint32_t generation, unsigned int renderbuffer)
 {
-    if (HasContext() && generation == ContextGeneration() && renderbuffer != 0)
+    if (renderbuffer != 0 && CanDelete(generation))
     {
         glDeleteRenderbuffers(1, &renderbuffer);
     }
@@ -770,7 +784,7 @@ void Graphics::DeleteRenderbuffer(std::uint32_t generation, unsigned int renderb
 
 void Graphics::DeleteProgram(std::uint32_t generation, unsigned int program)
 {
-    if (HasContext() && generation == ContextGeneration() && program != 0)
+    if (program != 0 && CanDelete(generation))
     {
         if (S().program == program)
         {

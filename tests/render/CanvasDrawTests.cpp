@@ -2,7 +2,11 @@
 
 #include "engine/render/Canvas2D.h"
 #include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/Texture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <filesystem>
 
@@ -170,4 +174,36 @@ TEST(CanvasSizeTest, ReferenceScaledToTheTarget)
     const glm::vec2 tall = Canvas2D::CanvasSizeFor({1152, 1024}, {576, 1024}, 1.0f);
     EXPECT_FLOAT_EQ(tall.y, 1024.0f);
     EXPECT_FLOAT_EQ(tall.x, 1152.0f);
+}
+
+TEST_F(CanvasDrawTest, QuadsBatchUntilTheTextureMaterialOrClipChanges)
+{
+    Texture other(2, 2);
+    Begin();
+    canvas_.DrawRect({0, 0, 10, 10}, {1, 0, 0, 1});
+    canvas_.DrawRect({20, 0, 10, 10}, {0, 1, 0, 1}); // same (white) texture: same batch
+    canvas_.DrawImage(&other, {40, 0, 10, 10});      // another texture
+    canvas_.PushClip({0, 0, 64, 64});
+    canvas_.DrawImage(&other, {60, 0, 10, 10});      // same texture, but clipped
+    canvas_.PopClip();
+    canvas_.DrawRect({0, 0, 0, 10}, {1, 1, 1, 1});   // empty: nothing at all
+    canvas_.End();
+    EXPECT_EQ(canvas_.BatchCount(), 3);
+}
+
+TEST_F(CanvasDrawTest, MeshesDrawInCanvasSpaceAboveEarlierQuads)
+{
+    Material green("Ringshot/Unlit");
+    green.SetColor("_Color", {0, 1, 0, 1});
+    const Mesh cube = Primitives::Cube(1.0f);
+    Begin();
+    canvas_.DrawRect({0, 0, 128, 128}, {0, 0, 1, 1});
+    // 40 canvas units wide at (64, 64); canvas y grows downwards, so the mesh is flipped to match.
+    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), {64, 64, 0}), {40, -40, 40});
+    canvas_.DrawMesh(cube, green, model);
+    canvas_.DrawRect({0, 0, 8, 8}, {1, 0, 0, 1}); // quads after the mesh draw above it again
+    const Pixels pixels = EndAndRead();
+    EXPECT_TRUE(Near(pixels.At(64, 64), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(pixels.At(30, 64), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(pixels.At(4, 4), {255, 0, 0, 255}));
 }
