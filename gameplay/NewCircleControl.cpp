@@ -822,7 +822,7 @@ std::shared_ptr<engine::Material> NewCircleControl::GetColorMaterial(bool iscolo
 
 std::shared_ptr<engine::Material> NewCircleControl::NewGlassCopy()
 {
-    std::shared_ptr<engine::Material> model = GetModel(0);
+    std::shared_ptr<engine::Material> model = material_model.empty() ? nullptr : GetModel(0);
     return model ? std::make_shared<engine::Material>(*model) : std::make_shared<engine::Material>("Ringshot/Unlit");
 }
 

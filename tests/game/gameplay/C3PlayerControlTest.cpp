@@ -1,4 +1,4 @@
-#include "gameplay/FieldControlFixture.h"
+#include "game/gameplay/FieldControlFixture.h"
 
 #include <gtest/gtest.h>
 

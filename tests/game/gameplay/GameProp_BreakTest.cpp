@@ -1,4 +1,4 @@
-#include "gameplay/FieldControlFixture.h"
+#include "game/gameplay/FieldControlFixture.h"
 
 #include "gameplay/ArcItem.h"
 #include "gameplay/CenterItem.h"
