@@ -8,6 +8,7 @@
 #include "framework/TextTool.h"
 #include "framework/TweenNumber.h"
 #include "framework/UTimer.h"
+#include "gameplay/ArcItem.h"
 #include "gameplay/C3Ball.h"
 #include "gameplay/C3CreateVortexAnimator.h"
 #include "gameplay/C3EffectPath.h"
@@ -16,10 +17,19 @@
 #include "gameplay/C3LevelPathItem.h"
 #include "gameplay/C3LevelState.h"
 #include "gameplay/C3PlayerControl.h"
+#include "gameplay/C3SegmentPool.h"
+#include "gameplay/CenterBreak.h"
+#include "gameplay/CenterItem.h"
+#include "gameplay/CircleItem.h"
+#include "gameplay/CircleMaker3D.h"
+#include "gameplay/CreateMeshSegment.h"
 #include "gameplay/GameFire.h"
 #include "gameplay/GameProp_Break.h"
+#include "gameplay/GridDissolve.h"
 #include "gameplay/MoveToTranform.h"
 #include "gameplay/NewCircleControl.h"
+#include "gameplay/OneLevel.h"
+#include "gameplay/SegmentColorGroupAndCombine.h"
 #include "platform/InlandSdkTools.h"
 #include "presentation/C3CameraControl.h"
 #include "presentation/GameQuality.h"
@@ -36,6 +46,16 @@ void RegisterGameTypes()
     RegisterReflectionTool();
     RegisterBtnClicked();
     RegisterTextTool();
+    RegisterC3SegmentPool();
+    CreateMeshSegment::RegisterType();
+    CircleMaker3D::RegisterType();
+    SegmentColorGroupAndCombine::RegisterType();
+    RegisterArcItem();
+    RegisterCircleItem();
+    RegisterOneLevel();
+    RegisterCenterItem();
+    RegisterCenterBreak();
+    RegisterGridDissolve();
     RegisterNewCircleControl();
     RegisterC3PlayerControl();
     RegisterC3Ball();

@@ -7,6 +7,7 @@
 #include "gameplay/ArcItemData.h"
 #include "gameplay/SectorData.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,28 @@ public:
     static inline engine::Event<engine::SceneObject*, std::string> eventHitGold;
     static inline engine::Event<engine::SceneObject*, std::string> eventHitBullet;
     static inline engine::Event<engine::SceneObject*> eventHitEnergy;
+
+    // The break effects belong to the presentation layer, which installs how they start. The arc
+    // places the effect object (a clone of the controller's break template, or a pooled gold
+    // effect) and lends the markers for the duration of the call.
+    struct ArcBreakStart
+    {
+        engine::SceneObject* effect = nullptr;
+        ArcItem* arc = nullptr;
+        std::shared_ptr<engine::Material> material;
+        int pieces = 0;
+    };
+    struct GoldBreakStart
+    {
+        engine::SceneObject* effect = nullptr;
+        ArcItem* arc = nullptr;
+        engine::SceneObject* solid = nullptr;
+        std::vector<engine::SceneObject*> markers;
+        int pieces = 0;
+        int count = 1;
+    };
+    static inline std::function<void(const ArcBreakStart&)> startArcBreak;
+    static inline std::function<void(const GoldBreakStart&)> startGoldBreak;
 
     ArcItemData ArcData;
     bool canhit = false;

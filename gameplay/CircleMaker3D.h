@@ -52,6 +52,8 @@ public:
     float opentime = 0.125f;
     float time_change = 0.2f;
     int segments_boundary = 8;
+    // Turn of the mesh about z inside the maker, kept through rebuilds (a polygon side's half slot).
+    float meshTurn = 0.0f;
 
     // Cap parts (only on a pooled end cap).
     engine::Handle<CreateMeshSegment> segment1;
@@ -94,7 +96,7 @@ public:
     // The point at angle a (degrees, 0 = +y, growing towards +x) and radius r of the arc frame.
     static glm::vec3 PointAt(float angleDegree, float r);
 
-    void OnDisable() override;
+    void SetMeshTurn(float degrees);
 
     static void RegisterType();
 

@@ -1,0 +1,96 @@
+#include "gameplay/CenterBreak.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/Scene.h"
+#include "framework/SoundManager.h"
+#include "gameplay/C3LevelPathItem.h"
+#include "gameplay/C3SegmentPool.h"
+#include "gameplay/GridDissolve.h"
+#include "gameplay/NewCircleControl.h"
+#include "presentation/C3CameraControl.h"
+
+void CenterBreak::ClearCircle()
+{
+    SoundManager::instance().PlayEffectOneShot("Sound/sfx/" + sound_explode, SoundLayer::SoundOnce, false);
+    NewCircleControl& control = NewCircleControl::instance();
+    control.ClearCircle();
+    eventCloseGameUI.Raise();
+    engine::SceneObject* normal = eff_NomalCenter.Get();
+    if (!control.CurIsGoldCenter())
+    {
+        if (normal != nullptr)
+        {
+            normal->SetActive(true);
+        }
+        return;
+    }
+    if (normal != nullptr)
+    {
+        normal->SetActive(false);
+    }
+    if (startGoldBreak)
+    {
+        if (engine::SceneObject* effect = C3SegmentPool::instance().GetGoldEffectObject())
+        {
+            startGoldBreak(effect, normal != nullptr ? normal->Parent() : GetObject(), 100);
+        }
+    }
+}
+
+void CenterBreak::PlayBodong()
+{
+    if (C3CameraControl::HasInstance())
+    {
+        engine::TypeRegistry::Call(C3CameraControl::instance(), "PlayBodong");
+    }
+}
+
+void CenterBreak::PlayCreateGrid()
+{
+    if (!NewCircleControl::HasInstance())
+    {
+        return;
+    }
+    if (C3LevelPathItem* point = NewCircleControl::instance().CurCenterPathItem())
+    {
+        if (GridDissolve* dissolve = point->Dissolve())
+        {
+            dissolve->PlayClose();
+        }
+    }
+}
+
+void CenterBreak::PlayHuifu()
+{
+    if (C3CameraControl::HasInstance())
+    {
+        engine::TypeRegistry::Call(C3CameraControl::instance(), "PlayToIdle");
+    }
+    if (NewCircleControl::HasInstance())
+    {
+        NewCircleControl::instance().CenterPlayEnd();
+    }
+}
+
+void CenterBreak::PlayWin()
+{
+    eventCenterBreakEnd.Raise();
+}
+
+void CenterBreak::RegisterType()
+{
+    engine::TypeRegistry::Register<CenterBreak>("CenterBreak")
+        .Field("sound_explode", &CenterBreak::sound_explode)
+        .Field("eff_NomalCenter", &CenterBreak::eff_NomalCenter)
+        .Method("ClearCircle", &CenterBreak::ClearCircle)
+        .Method("PlayBodong", &CenterBreak::PlayBodong)
+        .Method("PlayCreateGrid", &CenterBreak::PlayCreateGrid)
+        .Method("PlayHuifu", &CenterBreak::PlayHuifu)
+        .Method("PlayWin", &CenterBreak::PlayWin)
+        .Method("CloseUI", &CenterBreak::CloseUI);
+}
+
+void RegisterCenterBreak()
+{
+    CenterBreak::RegisterType();
+}
