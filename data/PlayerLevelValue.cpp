@@ -12,9 +12,12 @@ namespace
 {
 constexpr const char* kRecordFormat = "{0}_{1}_{2}_{3}_{4}";
 
-// A whole decimal number with an optional sign, and nothing else around it.
+// A whole decimal number with an optional sign; blanks around it are allowed.
 bool TryParseInt(std::string_view text, int& value)
 {
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t");
+    text = first == std::string_view::npos ? std::string_view() : text.substr(first, last - first + 1);
     if (!text.empty() && text.front() == '+')
     {
         text.remove_prefix(1);
