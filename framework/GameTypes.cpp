@@ -33,6 +33,10 @@
 #include "platform/InlandSdkTools.h"
 #include "presentation/C3CameraControl.h"
 #include "presentation/GameQuality.h"
+#include "screens/GameFailAd.h"
+#include "screens/HomePanel.h"
+#include "screens/NewGameFail.h"
+#include "screens/NewGamePanel.h"
 
 void RegisterGameTypes()
 {
@@ -70,4 +74,8 @@ void RegisterGameTypes()
     RegisterC3GameNextPlay();
     RegisterC3CameraControl();
     RegisterGameQuality();
+    RegisterHomePanel();
+    RegisterNewGamePanel();
+    RegisterNewGameFail();
+    RegisterGameFailAd();
 }
