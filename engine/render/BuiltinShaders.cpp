@@ -260,15 +260,25 @@ void main()
 }
 )";
 
+// Also clipped by the world rect "_MinX" .. "_MaxY" that particles inside interface masks get per
+// renderer (open by default).
 constexpr const char* TintFragment = R"(
 in vec3 v_WorldPos;
 in vec2 v_UV;
 in vec4 v_Colour;
 uniform vec4 _TintColor;
 uniform sampler2D _MainTex;
+uniform float _MinX;
+uniform float _MinY;
+uniform float _MaxX;
+uniform float _MaxY;
 void main()
 {
     CLIP_RECT(v_WorldPos)
+    if (v_WorldPos.x < _MinX || v_WorldPos.y < _MinY || v_WorldPos.x > _MaxX || v_WorldPos.y > _MaxY)
+    {
+        discard;
+    }
     o_Colour = texture(_MainTex, v_UV) * _TintColor * v_Colour;
 }
 )";
@@ -368,7 +378,12 @@ void RegisterSurfaces()
     ShaderDesc additive;
     additive.name = "Ringshot/Additive";
     additive.passes = {additivePass};
-    additive.properties = {{"_TintColor", PropertyKind::Vector, {1, 1, 1, 1}}, {"_MainTex", PropertyKind::Texture, {}}};
+    additive.properties = {{"_TintColor", PropertyKind::Vector, {1, 1, 1, 1}},
+                           {"_MainTex", PropertyKind::Texture, {}},
+                           {"_MinX", PropertyKind::Float, {-1e9f, 0, 0, 0}},
+                           {"_MinY", PropertyKind::Float, {-1e9f, 0, 0, 0}},
+                           {"_MaxX", PropertyKind::Float, {1e9f, 0, 0, 0}},
+                           {"_MaxY", PropertyKind::Float, {1e9f, 0, 0, 0}}};
     additive.keywords = {KeywordClip};
     additive.renderQueue = RenderQueue::Transparent;
     Shader::Register(additive);

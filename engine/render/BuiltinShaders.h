@@ -15,7 +15,8 @@ namespace engine
 //   "Ringshot/Lit"          "_Color", "_MainTex", "_SpecColor", "_ReflectColor", "_EmissionColor",
 //                           "_Glossiness"
 //   "Ringshot/Additive"     "_TintColor", "_MainTex" (scrolling grids, lines, glows)
-//   "Ringshot/Particle", "Ringshot/ParticleAlpha"  "_TintColor", "_MainTex" (soft dot by default)
+//   "Ringshot/Particle", "Ringshot/ParticleAlpha"  "_TintColor", "_MainTex" (soft dot by default);
+//                           these and "Ringshot/Additive" are clipped to "_MinX".."_MaxY" (world)
 //   "Ringshot/Fresnel"      "_FresnelTint", "_FresnelPower"
 //   "Ringshot/Dissolve"     "_Color", "_MainTex", "_Amount", "_EdgeColor"
 //   "Ringshot/Skybox"       "_Tint", "_Rotation", "_TopColor", "_HorizonColor", "_BottomColor",

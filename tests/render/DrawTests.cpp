@@ -67,6 +67,12 @@ TEST_F(DrawTest, MaterialPropertyChangesShowInTheNextFrame)
          },
          {0, 0, 255, 255}},
         {"dissolved", "Ringshot/Dissolve", [](Material& m) { m.SetFloat("_Amount", 1.1f); }, {0, 0, 0, 255}},
+        {"particle mask", "Ringshot/Particle",
+         [](Material& m) {
+             m.SetTexture("_MainTex", Texture::White());
+             m.SetFloat("_MinX", 0.3f);
+         },
+         {0, 0, 0, 255}},
         {"clipped", "Ringshot/Unlit",
          [](Material& m) {
              m.EnableKeyword("ENABLE_CLIP_RECT");
