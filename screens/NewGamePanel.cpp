@@ -33,12 +33,8 @@
 #include "platform/InlandSdkTools.h"
 #include "presentation/C3CameraControl.h"
 #include "screens/GameFailAd.h"
-#include "screens/PanelType.h"
-
-#if __has_include("screens/GameScore.h")
 #include "screens/GameScore.h"
-#define NEWGAMEPANEL_SCORE 1
-#endif
+#include "screens/PanelType.h"
 
 #include <cmath>
 #include <cstdio>
@@ -189,12 +185,10 @@ void NewGamePanel::ResetData(int level)
     C3LevelState::instance().ResetData();
     CurLevelIdx = 0;
     CurBigLevel = level;
-#ifdef NEWGAMEPANEL_SCORE
     if (GameScore* score = gameScore.Get())
     {
         score->ClearData();
     }
-#endif
     C3PlayerControl::instance().ClearBreakGlass();
     for (const auto& text : text_bulletnum)
     {
@@ -387,12 +381,9 @@ void NewGamePanel::GameWin()
             lastMaxScore = record->maxscore;
         }
     }
-#ifdef NEWGAMEPANEL_SCORE
     GameScore* score = gameScore.Get();
     SaveLevelData(score != nullptr ? score->curscore() + score->BulletScore() : 0);
-#else
-    SaveLevelData(0);
-#endif
+
 }
 
 void NewGamePanel::SaveLevelData(int score)
@@ -492,12 +483,10 @@ void NewGamePanel::ShowWinUI()
     SetActive(obj_btnnext, next);
     SetActive(obj_success, true);
     C3CameraControl::instance().SetVortexState(false);
-#ifdef NEWGAMEPANEL_SCORE
     if (GameScore* score = gameScore.Get())
     {
         score->BulletToScore(lastMaxScore);
     }
-#endif
     eventUpdateGameGoldImmediately.Raise();
     const bool skin = save.EnoughBuySkinBullet();
     SetActive(obj_btnskin, skin);
@@ -839,9 +828,7 @@ void RegisterNewGamePanel()
         .Field("obj_score", &P::obj_score)
         .Field("animator_gamepanel", &P::animator_gamepanel)
         .Field("animator_bulletnum", &P::animator_bulletnum)
-#ifdef NEWGAMEPANEL_SCORE
         .Field("gameScore", &P::gameScore)
-#endif
         .Field("adState", &P::adState)
         .Method("OnClickedNext", &P::OnClickedNext)
         .Method("OnClickedHome", &P::OnClickedHome)
