@@ -40,7 +40,7 @@ struct PropertyNames
     std::vector<std::string> names;
 };
 
-PropertyNames& Names()
+PropertyNames& PropertyTable()
 {
     static PropertyNames names;
     return names;
@@ -155,9 +155,19 @@ void Shader::RegisterAlias(const std::string& alias, const std::string& name)
     Shaders().aliases[alias] = name;
 }
 
+std::vector<std::string> Shader::Names()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, shader] : Shaders().shaders)
+    {
+        names.push_back(name);
+    }
+    return names;
+}
+
 int Shader::PropertyToId(std::string_view name)
 {
-    PropertyNames& names = Names();
+    PropertyNames& names = PropertyTable();
     std::lock_guard lock(names.mutex);
     auto found = names.ids.find(std::string(name));
     if (found != names.ids.end())
@@ -172,7 +182,7 @@ int Shader::PropertyToId(std::string_view name)
 
 const std::string& Shader::IdToName(int id)
 {
-    PropertyNames& names = Names();
+    PropertyNames& names = PropertyTable();
     std::lock_guard lock(names.mutex);
     static const std::string none;
     if (id < 0 || id >= static_cast<int>(names.names.size()))
@@ -210,7 +220,7 @@ std::string Shader::VersionPrefix()
 {
     if (Graphics::IsGles())
     {
-        return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+        return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
     }
     return "#version 330 core\n";
 }

@@ -95,6 +95,8 @@ public:
     static std::shared_ptr<Shader> Register(ShaderDesc desc);
     // Another name for a registered shader.
     static void RegisterAlias(const std::string& alias, const std::string& name);
+    // Every registered name (aliases not included), sorted.
+    static std::vector<std::string> Names();
 
     // Property names are interned: the id is stable for the life of the process.
     static int PropertyToId(std::string_view name);

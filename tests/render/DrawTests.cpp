@@ -301,3 +301,28 @@ TEST(RenderTexturePoolTest, ReleasedTexturesAreReusedThenFreed)
     }
     EXPECT_EQ(RenderTexture::PooledCount(), 1); // only the one still in use is left
 }
+
+// One GLSL body serves desktop GL 3.3 and GLES 3.0: every pass and keyword of every built-in shader
+// must build under both prefixes (Mesa's desktop context also takes "#version 300 es").
+TEST_F(DrawTest, EveryBuiltInShaderBuildsInBothDialects)
+{
+    for (bool gles : {false, true})
+    {
+        Graphics::ContextCreated(gles);
+        LogCapture log;
+        for (const std::string& name : Shader::Names())
+        {
+            auto shader = Shader::Find(name);
+            for (int pass = 0; pass < shader->PassCount(); ++pass)
+            {
+                for (std::uint32_t mask = 0; mask < (1u << shader->Desc().keywords.size()); ++mask)
+                {
+                    EXPECT_NE(shader->Program(pass, mask).id, 0u)
+                        << name << " pass " << pass << " keywords " << mask << (gles ? " (ES)" : "");
+                }
+            }
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
+    }
+    Graphics::ContextCreated(false);
+}
