@@ -34,9 +34,14 @@
 #include "presentation/C3CameraControl.h"
 #include "presentation/GameQuality.h"
 #include "screens/GameFailAd.h"
+#include "screens/GameGoldPanel.h"
+#include "screens/GameMaxScore.h"
+#include "screens/GameScore.h"
+#include "screens/GoldFlyPanel.h"
 #include "screens/HomePanel.h"
 #include "screens/NewGameFail.h"
 #include "screens/NewGamePanel.h"
+#include "screens/StarItem.h"
 
 void RegisterGameTypes()
 {
@@ -78,4 +83,9 @@ void RegisterGameTypes()
     RegisterNewGamePanel();
     RegisterNewGameFail();
     RegisterGameFailAd();
+    RegisterGameGoldPanel();
+    RegisterGoldFlyPanel();
+    RegisterGameScore();
+    RegisterStarItem();
+    RegisterGameMaxScore();
 }
