@@ -6,6 +6,7 @@
 #include "framework/ChangeScaleByScreen.h"
 #include "framework/DragOnePage.h"
 #include "framework/EventPenetrate.h"
+#include "framework/LocalisedText.h"
 #include "framework/ResourceManager.h"
 #include "framework/UIAlertItem.h"
 #include "framework/UIAlertPanel.h"
@@ -30,6 +31,7 @@ void RegisterInterfaceTypes()
     RegisterUIPortRange();
     RegisterUISelfAdaption();
     RegisterLogoLoadingPanel();
+    RegisterLocalisedText();
 
     // "Image/common/panel" is the sprite "common/panel" of the sprite folder.
     ResourceManager::RegisterPathLoader<engine::Sprite>("sprite", [](const std::string& path) {

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -55,6 +56,15 @@ glm::vec2 Canvas::SizeFor(glm::vec2 screen, glm::vec2 reference, float matchWidt
         return reference;
     }
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    // Exact at the ends, so a 3:4 screen gives a root of exactly 3:4.
+    if (match == 0.0f)
+    {
+        return {reference.x, screen.y * reference.x / screen.x};
+    }
+    if (match == 1.0f)
+    {
+        return {screen.x * reference.y / screen.y, reference.y};
+    }
     const float logWidth = std::log2(screen.x / reference.x);
     const float logHeight = std::log2(screen.y / reference.y);
     const float scale = std::exp2(logWidth + (logHeight - logWidth) * match);
@@ -143,6 +153,25 @@ glm::mat3 Canvas::LocalToCanvas(const glm::mat4& localToWorld) const
     m[1] = glm::vec3(-a[1][0], a[1][1], 0.0f);
     m[2] = glm::vec3(a[3][0] + offset.x, top - a[3][1], 1.0f);
     return m;
+}
+
+glm::vec2 Canvas::CameraWorldToCanvas(const Camera& camera, const glm::vec3& world) const
+{
+    const glm::vec3 screen = camera.WorldToScreenPoint(world);
+    const glm::vec2 target = camera.TargetSize();
+    const glm::vec2 size = const_cast<Canvas*>(this)->RootCanvas()->Size();
+    return target.x > 0.0f && target.y > 0.0f ? glm::vec2(screen) / target * size : glm::vec2(screen);
+}
+
+void Canvas::FitCamera()
+{
+    Camera* camera = worldCamera.Get();
+    if (camera == nullptr || !IsRootCanvas())
+    {
+        return;
+    }
+    camera->projection = ProjectionKind::Orthographic;
+    camera->orthographicSize = Size().y * 0.5f * GetObject()->GetTransform().LossyScale().y;
 }
 
 void Canvas::OnCreate()

@@ -163,8 +163,9 @@ void ScrollView::OnInitializePotentialDrag(PointerEventData& data)
 void ScrollView::OnBeginDrag(PointerEventData& data)
 {
     const RectTransform* view = Viewport();
+    // From the press, so the content keeps up with the finger over the drag threshold too.
     if (!IsActiveAndEnabled() || view == nullptr || content.IsNull() ||
-        !view->ScreenPointToLocal(data.position, pointerStart_))
+        !view->ScreenPointToLocal(data.pressPosition, pointerStart_))
     {
         return;
     }

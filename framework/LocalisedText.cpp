@@ -1,0 +1,8 @@
+#include "framework/LocalisedText.h"
+
+#include "engine/core/TypeRegistry.h"
+
+void RegisterLocalisedText()
+{
+    engine::TypeRegistry::Register<LocalisedText>("LocalisedText").Base<engine::Text>();
+}
