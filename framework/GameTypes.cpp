@@ -2,6 +2,7 @@
 
 #include "framework/BtnClicked.h"
 #include "framework/InterfaceTypes.h"
+#include "framework/MainMono.h"
 #include "framework/ReflectionTool.h"
 #include "framework/ResourceManager.h"
 #include "framework/SoundManager.h"
@@ -30,6 +31,7 @@
 #include "gameplay/NewCircleControl.h"
 #include "gameplay/OneLevel.h"
 #include "gameplay/SegmentColorGroupAndCombine.h"
+#include "platform/GameADManager.h"
 #include "platform/InlandSdkTools.h"
 #include "presentation/C3CameraControl.h"
 #include "presentation/GameQuality.h"
@@ -88,4 +90,6 @@ void RegisterGameTypes()
     RegisterGameScore();
     RegisterStarItem();
     RegisterGameMaxScore();
+    RegisterMainMono();
+    RegisterGameADManager();
 }
