@@ -11,6 +11,7 @@
 #include "engine/scene/Templates.h"
 #include "engine/storage/KeyValueStore.h"
 #include "framework/SoundManager.h"
+#include "framework/UIPanelManager.h"
 #include "platform/InlandSdkTools.h"
 
 #include <charconv>
@@ -241,6 +242,13 @@ void CommonFunc::PlaySoundBreak(SoundPos pos)
     SoundManager& sound = SoundManager::instance();
     sound.PlayEffectOneShot(engine::Format("Sound/sfx/{0}", SoundName_Break()), layer, false);
     sound.PlayEffectOneShot(engine::Format("Sound/sfx/{0}", sound_break_collision), layer, false);
+}
+
+void CommonFunc::ShowFlyGold(int count, engine::Transform* originalTrans, engine::Transform* goldIcon,
+                             engine::Transform* goldBarTrans, engine::Component* goldTxt)
+{
+    // The coin panel reads the gold bar before the gold icon.
+    UIPanelManager::instance().OpenPanel(PanelName::GoldFlyPanel, {count, originalTrans, goldBarTrans, goldIcon, goldTxt});
 }
 
 void CommonFunc::HandheldVibrate(int /*type*/)
