@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <string>
 #include <map>
 
 namespace engine
@@ -83,10 +84,14 @@ bool SdlWindowBackend::Open()
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
-    // Portrait 576 x 1024 scaled to fit the desktop: 432 x 768 unless the screen is smaller.
-    int height = 768;
+    // Portrait 576 x 1024 scaled to fit the desktop: 432 x 768 unless the screen is smaller. The
+    // offscreen driver has no desktop to fit: it gets the reference size, so screenshots show the
+    // layout pixel for pixel.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver != nullptr && std::string(driver) == "offscreen";
+    int height = offscreen ? 1024 : 768;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
+    if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
     {
         height = std::min(height, usable.h * 9 / 10);
     }
