@@ -179,7 +179,7 @@ int PlayerData::GetLastConstellationidx()
     const int idx = std::clamp(stored, 0, count - 1);
     if (idx != stored)
     {
-        Log::Warning(Format("Saved constellation position {0} is outside the {1} constellations; {2} is used",
+        WarnOnce(Format("Saved constellation position {0} is outside the {1} constellations; {2} is used",
                             stored, count, idx));
     }
     return idx;
@@ -459,7 +459,7 @@ int PlayerData::GetPlayerGold()
     const int gold = KeyValueStore::GetInt(kGold, 0);
     if (gold < 0)
     {
-        Log::Warning(Format("Saved gold balance {0} is negative; 0 is used", gold));
+        WarnOnce(Format("Saved gold balance {0} is negative; 0 is used", gold));
         return 0;
     }
     return gold;
@@ -511,6 +511,14 @@ void PlayerData::SetGoldCenter(int levelid)
 int PlayerData::GetGoldCenter(int levelid)
 {
     return KeyValueStore::GetInt(kGoldCenter + std::to_string(levelid), 0);
+}
+
+void PlayerData::WarnOnce(const std::string& message)
+{
+    if (warned_.insert(message).second)
+    {
+        Log::Warning(message);
+    }
 }
 
 int PlayerData::RandomRange(int minInclusive, int maxExclusive)
@@ -683,7 +691,7 @@ int PlayerData::GetSkinBullet()
     const int id = KeyValueStore::GetInt(kSkinBullet, DefaultSkinId);
     if (id != DefaultSkinId && FindSkin(id) == nullptr)
     {
-        Log::Warning(Format("Saved ball skin {0} is not in the skin table; skin {1} is used", id, DefaultSkinId));
+        WarnOnce(Format("Saved ball skin {0} is not in the skin table; skin {1} is used", id, DefaultSkinId));
         return DefaultSkinId;
     }
     return id;
@@ -1091,7 +1099,7 @@ int PlayerData::maxidx_shareCount()
 
 int PlayerData::idx_shareCount()
 {
-    _idx_shareCount = KeyValueStore::GetInt(kShareCount, 0);
+    _idx_shareCount = std::max(KeyValueStore::GetInt(kShareCount, 0), 0);
     return _idx_shareCount;
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,8 @@ private:
     static void ShowAlert(int textId);
 
     std::optional<SignRecord> ReadSignRecord();
+    // Bad saved values are read on every call; each distinct line is logged once.
+    void WarnOnce(const std::string& message);
 
     std::optional<std::map<int, BulletState>> _allskin_bullet;
     std::vector<int> stateSkinData;
@@ -253,4 +256,5 @@ private:
     AdGiftCounter shopAd_;
 
     std::function<int(int, int)> randomRange_;
+    std::set<std::string> warned_;
 };

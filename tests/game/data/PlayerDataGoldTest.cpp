@@ -101,7 +101,8 @@ TEST_F(PlayerDataGoldTest, ANegativeStoredBalanceReadsAsZero)
     KeyValueStore::SetInt("key_playergold", -40);
     LogCapture log;
     EXPECT_EQ(Save().GetPlayerGold(), 0);
-    EXPECT_GT(log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(Save().GetPlayerGold(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "logged once, not at every read";
     EXPECT_FALSE(Save().SetPlayerGold(-1, false));
     EXPECT_TRUE(Save().SetPlayerGold(30, false));
     EXPECT_EQ(Save().GetPlayerGold(), 30);
