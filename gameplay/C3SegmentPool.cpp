@@ -17,12 +17,13 @@ template <typename T> bool Contains(const std::vector<T>& list, const T& item)
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// From the back: what is returned was usually taken last.
 template <typename T> void Remove(std::vector<T>& list, const T& item)
 {
-    auto found = std::find(list.begin(), list.end(), item);
-    if (found != list.end())
+    auto found = std::find(list.rbegin(), list.rend(), item);
+    if (found != list.rend())
     {
-        list.erase(found);
+        list.erase(std::next(found).base());
     }
 }
 
@@ -69,6 +70,7 @@ void C3SegmentPool::IniSegment()
     {
         if (CreateMeshSegment* segment = CreateSegment())
         {
+            segment->parked_ = true;
             unuseMeshSegment.emplace_back(segment);
         }
     }
@@ -199,6 +201,7 @@ CreateMeshSegment* C3SegmentPool::GetSegment()
             return nullptr;
         }
     }
+    item->parked_ = false;
     busyMeshSegment.push_back(item);
     return item.Get();
 }
@@ -267,8 +270,9 @@ void C3SegmentPool::BackSegment(CreateMeshSegment* ms)
     ms->GetObject()->SetParent(&ParkingRoot()->GetObject(), true);
     Remove(busyMeshSegment, item);
     // Returned twice, a piece would be lent to two arcs at once.
-    if (!Contains(unuseMeshSegment, item))
+    if (!ms->parked_)
     {
+        ms->parked_ = true;
         unuseMeshSegment.push_back(item);
     }
 }

@@ -302,7 +302,6 @@ void CircleMaker3D::BuildPieces(int segmentsnum)
         group->SetActive(false);
         groupObject = group;
     }
-    engine::SceneObject* group = groupObject.Get();
 
     C3SegmentPool& pool = C3SegmentPool::instance();
     std::vector<CreateMeshSegment*> pieces;
@@ -314,16 +313,25 @@ void CircleMaker3D::BuildPieces(int segmentsnum)
         {
             break;
         }
-        PlaceLocal(*piece->GetObject(), group, segmentPointDataList[static_cast<std::size_t>(i)],
-                   TurnZ(-static_cast<float>(i) * step));
-        piece->shape_X_Btm = distanceBetweenInnerPoints;
-        piece->shape_X_Top = distanceBetweenOuterPoints;
-        piece->shape_Y = height;
-        piece->shape_Z = circleZDepth;
-        piece->radius = outerCircleRadius;
-        piece->createFullyEnclosedMesh =
-            polygon && count == 1 ? EnclosedMeshType::Left_Right : EnclosedMeshType::None;
-        piece->CreateSegment();
+        // Pieces are never drawn: they stay parked, their local values placing them in the arc's frame.
+        piece->GetTransform().SetLocal(segmentPointDataList[static_cast<std::size_t>(i)],
+                                       TurnZ(-static_cast<float>(i) * step), glm::vec3(1.0f));
+        if (pieces.empty())
+        {
+            piece->shape_X_Btm = distanceBetweenInnerPoints;
+            piece->shape_X_Top = distanceBetweenOuterPoints;
+            piece->shape_Y = height;
+            piece->shape_Z = circleZDepth;
+            piece->radius = outerCircleRadius;
+            piece->createFullyEnclosedMesh =
+                polygon && count == 1 ? EnclosedMeshType::Left_Right : EnclosedMeshType::None;
+            piece->CreateSegment();
+        }
+        else
+        {
+            // Every piece of one arc has the same shape.
+            piece->ShareMesh(*pieces.front());
+        }
         pieces.push_back(piece);
     }
     if (static_cast<int>(pieces.size()) == count)
@@ -343,11 +351,18 @@ void CircleMaker3D::GroupSubListMeshesAndSetupRigidBodies(std::vector<CreateMesh
     PlaceCaps(pieces);
 
     combineList.assign(pieces.begin(), pieces.end());
-    for (const auto& part : subsegmentBoundary)
+    // Only the caps this build placed: a rebuild without caps keeps them, hidden, for later.
+    for (const auto& cap : boundary)
     {
-        if (part && part->GetObject()->ActiveInHierarchy() == group->ActiveInHierarchy())
+        if (cap && cap->GetObject()->ActiveSelf())
         {
-            combineList.push_back(part.Get());
+            for (const auto& part : cap->segmentBoundary)
+            {
+                if (part)
+                {
+                    combineList.push_back(part.Get());
+                }
+            }
         }
     }
 

@@ -105,9 +105,27 @@ void CreateMeshSegment::CreateSegment()
         AddTriangles(indices, ConstData::triangles_left_right);
     }
 
-    engine::Mesh& mesh = EditMesh();
-    mesh.SetVertices(vertices_);
-    mesh.SetIndices(std::move(indices));
+    // A mesh shared with other pieces of the last build stays theirs.
+    if (!mesh_ || mesh_.use_count() > 1)
+    {
+        mesh_ = std::make_shared<engine::Mesh>();
+        mesh_->SetName("segment");
+    }
+    mesh_->SetVertices(vertices_);
+    mesh_->SetIndices(std::move(indices));
+}
+
+void CreateMeshSegment::ShareMesh(const CreateMeshSegment& built)
+{
+    shape_X_Top = built.shape_X_Top;
+    shape_X_Btm = built.shape_X_Btm;
+    shape_Y = built.shape_Y;
+    shape_Z = built.shape_Z;
+    radius = built.radius;
+    createFullyEnclosedMesh = built.createFullyEnclosedMesh;
+    vert = built.vert;
+    vertices_ = built.vertices_;
+    mesh_ = built.mesh_;
 }
 
 void CreateMeshSegment::RegisterType()

@@ -47,9 +47,15 @@ public:
     // Box list, then bevel list, then end list, as the triangles index them.
     const std::vector<glm::vec3>& Vertices() const { return vertices_; }
 
+    // Takes the mesh another piece built from the same shape values, instead of building it again.
+    void ShareMesh(const CreateMeshSegment& built);
+
     static void RegisterType();
 
 private:
+    friend class C3SegmentPool;
+    bool parked_ = false; // in the pool's free list
+
     std::shared_ptr<engine::Mesh> mesh_;
     std::vector<glm::vec3> vertices_;
 };

@@ -36,6 +36,7 @@ engine::MeshRenderer* SegmentColorGroupAndCombine::CombineCircleSegments(
     }
 
     const glm::mat4 toGroup = groupObject->GetTransform().WorldToLocal();
+    engine::SceneObject* parked = &C3SegmentPool::instance().ParkingRoot()->GetObject();
     std::vector<engine::Mesh::CombineEntry> entries;
     entries.reserve(segments.size());
     for (CreateMeshSegment* segment : segments)
@@ -44,14 +45,18 @@ engine::MeshRenderer* SegmentColorGroupAndCombine::CombineCircleSegments(
         {
             continue;
         }
-        entries.push_back({segment->GetMesh().get(), toGroup * segment->GetTransform().LocalToWorld()});
+        // A parked piece's local values are its placement in the group's frame; cap parts sit in
+        // the group's own hierarchy.
+        const engine::Transform& t = segment->GetTransform();
+        const glm::mat4 placement =
+            segment->GetObject()->Parent() == parked ? t.LocalMatrix() : toGroup * t.LocalToWorld();
+        entries.push_back({segment->GetMesh().get(), placement});
     }
 
     // A new mesh per build: the old one may still be drawn or shared by a clone this frame.
     auto mesh = std::make_shared<engine::Mesh>(engine::Mesh::Combine(entries));
     mesh->SetName("arc");
     mesh->RecalculateNormals();
-    mesh->RecalculateBounds();
     renderer->SetMesh(mesh);
     renderer->SetSharedMaterial(material);
 

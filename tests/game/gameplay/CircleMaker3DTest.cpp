@@ -224,3 +224,17 @@ TEST_F(CircleMaker3DTest, MarkersSitOnTheMeanRadiusUnderTheRing)
     EXPECT_TRUE(C3SegmentPool::instance().list_busyNullObj.empty());
 }
 } // namespace
+
+namespace
+{
+TEST_F(CircleMaker3DTest, ARebuildWithoutCapsMergesNoneOfTheOldOnes)
+{
+    CircleMaker3D* maker = NewMaker();
+    maker->CreateBySectorData(ShapeTypeEnum::Circle, ArcItem::DealRadius(1, 90.0f), Glass(), 0.15f, 0.15f, 1);
+    ASSERT_EQ(maker->CapCount(), 2);
+    maker->CreateBySectorData(ShapeTypeEnum::Circle, ArcItem::DealRadius(1, 19.0f), Glass(), 0.15f, 0.15f, 1);
+    EXPECT_EQ(maker->CapCount(), 0);
+    // One open bevelled piece and nothing else.
+    EXPECT_EQ(maker->circleMeshFilter()->GetMesh()->VertexCount(), 40);
+}
+} // namespace
