@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/time/Clock.h"
 #include "framework/AppConst.h"
 #include "framework/Scheduler.h"
 #include "framework/SoundManager.h"
@@ -139,9 +140,12 @@ void MainMono::OpenAds()
 {
     UIPanelManager& panels = UIPanelManager::instance();
     GameADManager& ads = GameADManager::instance();
-    if (!ads.isOpenAd() && !panels.PanelIsOpen(PanelName::NewGamePanel) && !panels.PanelIsOpen(PanelName::StorePanel))
+    const bool ask =
+        !ads.isOpenAd() && !panels.PanelIsOpen(PanelName::NewGamePanel) && !panels.PanelIsOpen(PanelName::StorePanel);
+    engine::Log::Info(engine::Format("Idle check at {0} s: {1}", engine::Clock::Time(),
+                                     ask ? "asking for an interstitial" : "in a game or the store, no ad"));
+    if (ask)
     {
-        engine::Log::Info("Idle check: asking for an interstitial");
         ads.ShowInterstitialVideoAd(InterstitialVideoAdType::noaction);
     }
     Invoke("OpenAds", waittime_ad);
