@@ -9,7 +9,6 @@
 #include "gameplay/C3SegmentPool.h"
 #include "gameplay/CreateMeshSegment.h"
 
-#include <glm/gtc/matrix_inverse.hpp>
 
 engine::MeshRenderer* SegmentColorGroupAndCombine::CombineCircleSegments(
     engine::SceneObject* groupObject, const std::vector<CreateMeshSegment*>& segments,
@@ -35,7 +34,6 @@ engine::MeshRenderer* SegmentColorGroupAndCombine::CombineCircleSegments(
         renderer = combine->AddComponent<engine::MeshRenderer>();
     }
 
-    const glm::mat4 toGroup = groupObject->GetTransform().WorldToLocal();
     engine::SceneObject* parked = &C3SegmentPool::instance().ParkingRoot()->GetObject();
     std::vector<engine::Mesh::CombineEntry> entries;
     entries.reserve(segments.size());
@@ -47,9 +45,16 @@ engine::MeshRenderer* SegmentColorGroupAndCombine::CombineCircleSegments(
         }
         // A parked piece's local values are its placement in the group's frame; cap parts sit in
         // the group's own hierarchy.
-        const engine::Transform& t = segment->GetTransform();
-        const glm::mat4 placement =
-            segment->GetObject()->Parent() == parked ? t.LocalMatrix() : toGroup * t.LocalToWorld();
+        // Walked up by local values: the ring may still stand at scale 0 while it is built.
+        glm::mat4 placement = segment->GetTransform().LocalMatrix();
+        if (segment->GetObject()->Parent() != parked)
+        {
+            for (engine::SceneObject* up = segment->GetObject()->Parent(); up != nullptr && up != groupObject;
+                 up = up->Parent())
+            {
+                placement = up->GetTransform().LocalMatrix() * placement;
+            }
+        }
         entries.push_back({segment->GetMesh().get(), placement});
     }
 

@@ -1,5 +1,7 @@
 #include "tests/game/gameplay/FieldPiecesFixture.h"
 
+#include "engine/physics/MeshCollider.h"
+
 #include <cmath>
 
 namespace
@@ -239,5 +241,28 @@ TEST_F(CircleItemTest, OpeningFadesEveryArcIn)
     EXPECT_LT(partway, full);
     StepSeconds(0.2f);
     EXPECT_FLOAT_EQ(Arc(ring)->curMaterial->GetFloat("_Transparency"), full);
+}
+} // namespace
+
+namespace
+{
+TEST_F(CircleItemTest, ARingBuiltWhileClosedGetsWholeFiniteArcs)
+{
+    // The controller builds a stage's rings after ResetData left them at scale 0.
+    CircleItem* ring = MakeRing(3, "1,1,1");
+    ring->ResetData();
+    ring->CreateNewLevel(3, OneCircleData(20.0f, 1.0f, "1,0,2", 0, 0, 1, 2));
+    ring->DoOpen();
+    for (const auto& arc : ring->allarc)
+    {
+        ASSERT_EQ(arc->circlemaker3d->CapCount(), 2);
+        const auto* collider = arc->pcollider();
+        ASSERT_NE(collider, nullptr);
+        for (const glm::vec3& p : collider->Mesh()->positions)
+        {
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+            ASSERT_LT(glm::length(p), 2.0f);
+        }
+    }
 }
 } // namespace
