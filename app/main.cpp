@@ -6,6 +6,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Templates.h"
 #include "engine/storage/AppFolders.h"
 #include "engine/storage/Files.h"
@@ -98,6 +99,11 @@ int main(int argc, char** argv)
         backend = std::make_unique<engine::SdlWindowBackend>();
     }
     engine::Application application(options, std::move(backend));
+    // A window (on screen or offscreen) draws every frame and can write the screenshot.
+    if (!options.headless)
+    {
+        engine::RenderSystem::Install(application);
+    }
     // Game start-up proper is the scene's own start-up component.
     application.SetStartCallback(BuildScene);
     const int status = application.Run();

@@ -34,8 +34,12 @@
 #include "platform/GameADManager.h"
 #include "platform/InlandSdkTools.h"
 #include "presentation/C3CameraControl.h"
+#include "presentation/C3CameraRig.h"
 #include "presentation/GameQuality.h"
 #include "screens/GameFailAd.h"
+#include "screens/GameOpenPanel.h"
+#include "screens/GameWordTip.h"
+#include "screens/HoldButton.h"
 #include "screens/GameGoldPanel.h"
 #include "screens/GameMaxScore.h"
 #include "screens/GameScore.h"
@@ -80,11 +84,15 @@ void RegisterGameTypes()
     RegisterMoveToTranform();
     RegisterC3GameNextPlay();
     RegisterC3CameraControl();
+    RegisterC3CameraRig();
     RegisterGameQuality();
     RegisterHomePanel();
     RegisterNewGamePanel();
     RegisterNewGameFail();
     RegisterGameFailAd();
+    RegisterGameOpenPanel();
+    RegisterGameWordTip();
+    RegisterHoldButton();
     RegisterGameGoldPanel();
     RegisterGoldFlyPanel();
     RegisterGameScore();

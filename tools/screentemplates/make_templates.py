@@ -1,0 +1,618 @@
+#!/usr/bin/env python3
+"""Writes the templates of the home screen, the in-game screen and the camera rig, and their clips.
+
+Run from anywhere: python3 tools/screentemplates/make_templates.py
+The templates are data the game loads; this script is only how they are kept tidy.
+"""
+import json
+import math
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+UI_LAYER = 5
+
+WHITE = "#FFFFFF"
+DIM = "#090620C8"
+GOLD = "#FFD54A"
+SHADOW = "#00000060"
+
+
+# ---- interface building blocks ----
+
+def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    amax = amax if amax is not None else amin
+    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax),
+                                                "pivot": list(pivot), "anchoredPosition": list(pos),
+                                                "sizeDelta": list(size)}}
+
+
+def stretch(pos=(0, 0), size=(0, 0)):
+    return rect((0, 0), (1, 1), (0.5, 0.5), pos, size)
+
+
+def node(name, rt, comps=(), children=(), active=True):
+    out = {"name": name, "layer": UI_LAYER, "components": [rt] + list(comps)}
+    if not active:
+        out["active"] = False
+    if children:
+        out["children"] = list(children)
+    return out
+
+
+def image(sprite=None, color=WHITE, raycast=False, kind=None, preserve=False, **extra):
+    fields = {"color": color, "raycastTarget": raycast}
+    if sprite:
+        fields["sprite"] = sprite
+    if kind:
+        fields["type"] = kind
+    if preserve:
+        fields["preserveAspect"] = True
+    fields.update(extra)
+    return {"type": "Image", "fields": fields}
+
+
+def text(value="", size=30, color=WHITE, align="MiddleCenter", outline=None, outline_width=2, wrap=False,
+         text_id=None, shadow=True, line_spacing=1.0):
+    fields = {"text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False,
+              "wrap": wrap, "richText": True}
+    if line_spacing != 1.0:
+        fields["lineSpacing"] = line_spacing
+    if outline:
+        fields["outlineColor"] = outline
+        fields["outlineWidth"] = outline_width
+    if shadow:
+        fields["shadowColor"] = SHADOW
+        fields["shadowOffset"] = [0, -3]
+    comps = [{"type": "LocalisedText", "fields": fields}]
+    if text_id is not None:
+        comps.append({"type": "TextTool", "fields": {"id": str(text_id)}})
+    return comps
+
+
+def button(target, method, scale=0.93, arg=None):
+    call = {"target": target, "method": method}
+    if arg is not None:
+        call["arg"] = arg
+    return {"type": "Button", "fields": {"onClick": [call], "pressScale": scale}}
+
+
+def click_sound():
+    return {"type": "BtnClicked", "fields": {}}
+
+
+def opener(panel):
+    return [{"type": "Button", "fields": {"pressScale": 0.92}},
+            {"type": "GameOpenPanel", "fields": {"panelname": panel}}, click_sound()]
+
+
+def animator(default, states):
+    return {"type": "Animator", "fields": {"defaultState": default, "states": states}}
+
+
+def state(name, clip, loop=False):
+    return {"name": name, "clip": clip, "loop": loop}
+
+
+def label(name, pos, size, value="", font=30, text_id=None, **kw):
+    return node(name, rect(pos=pos, size=size), text(value, font, text_id=text_id, **kw))
+
+
+# ---- clips ----
+
+def key(time, value, interp=None):
+    out = {"time": time, "value": value}
+    if interp:
+        out["interp"] = interp
+    return out
+
+
+def track(path, prop, keys, component=None, setter=None):
+    out = {"path": path, "property": prop, "keys": keys}
+    if component:
+        out["component"] = component
+    if setter:
+        out["setter"] = setter
+    return out
+
+
+def alpha(path, keys, component="CanvasGroup"):
+    return track(path, "float", keys, component, "SetAlpha")
+
+
+def clip(length, tracks=(), events=()):
+    return {"length": length, "tracks": list(tracks), "events": list(events)}
+
+
+def event(time, method, arg=None):
+    out = {"time": time, "method": method}
+    if arg is not None:
+        out["arg"] = arg
+    return out
+
+
+def write(relative, document):
+    path = os.path.join(ROOT, "assets", relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(document, out, ensure_ascii=False, indent=1)
+        out.write("\n")
+
+
+# ---- home screen ----
+
+def round_button(name, pos, icon, method=None, label_id=None, badge=None, extra=(), children=(), active=True):
+    comps = [image("common/btn_round", raycast=True)]
+    if method:
+        comps += [button("#HomePanel", method, 0.9), click_sound()]
+    comps += list(extra)
+    kids = [node("Icon", rect(pos=(0, 4), size=(72, 72)), [image(icon, preserve=True)])]
+    if label_id is not None:
+        kids.append(node("Label", rect(pos=(0, -70), size=(150, 36)),
+                         text("", 24, text_id=label_id, outline="#2B1B5A")))
+    if badge:
+        kids.append(node(badge, rect(pos=(36, 36), size=(30, 30)), [image("common/badge_dot")], active=False))
+    kids += list(children)
+    return node(name, rect((0.5, 0), pos=pos, size=(104, 104)), comps, kids, active)
+
+
+def home_panel():
+    title = node("Title", rect((0.5, 1), pos=(0, -200), size=(460, 288)), [],
+                 [node("Logo", rect(size=(460, 288)), [image("logo/logo", preserve=True)])])
+    play = node("BtnPlay", rect((0.5, 0), pos=(0, 330), size=(320, 128)),
+                [image("home/btn_play", raycast=True), button("#HomePanel", "OnClickedPlay", 0.94), click_sound()])
+    sign = round_button("BtnSign", (204, 150), "home/icon_signin",
+                        extra=[{"type": "GameOpenPanel", "fields": {"panelname": "DailyRewardPanel"}},
+                               {"type": "Button", "fields": {"pressScale": 0.9}}, click_sound()],
+                        children=[node("Ready", rect(pos=(0, -70), size=(150, 36)),
+                                       text("", 24, GOLD, text_id=507, outline="#5A3B00"), active=False),
+                                  node("Tip", rect(pos=(36, 36), size=(30, 30)), [image("common/badge_dot")],
+                                       active=False),
+                                  node("Done", rect(pos=(0, -70), size=(150, 36)),
+                                       text("", 24, "#B8B4D8", text_id=564, outline="#2B1B5A"), active=False)])
+    bottom = node("Buttons", stretch(), [], [
+        round_button("BtnLevels", (-204, 150), "home/icon_levels", "OnClickedlevel", 502),
+        round_button("BtnSkin", (-68, 150), "home/icon_shop", "OnClickedSkin", 503, badge="Badge"),
+        round_button("BtnAchievement", (68, 150), "home/icon_achievements", "OnClickedAchievement", 506,
+                     badge="Badge"),
+        sign,
+    ])
+    settings = node("BtnSettings", rect((1, 1), pos=(-62, -62), size=(88, 88)),
+                    [image("ingame/btn_settings", raycast=True)] + opener("SettingPanel"))
+    more = node("BtnMore", rect((1, 1), pos=(-62, -162), size=(88, 88)),
+                [image("common/btn_round", raycast=True), {"type": "Button", "fields": {"pressScale": 0.9}},
+                 click_sound()],
+                [node("Icon", rect(size=(56, 56)), [image("settings/icon_more", preserve=True)])], active=False)
+    fields = {
+        "panel_name": "HomePanel",
+        "animator_home": "#Animator",
+        "obj_tip_achievement": "Buttons/BtnAchievement/Badge",
+        "obj_tip_skin": "Buttons/BtnSkin/Badge",
+        "BtnMore": "BtnMore",
+        "obj_sign": "Buttons/BtnSign",
+        "obj_SignTrue": "Buttons/BtnSign/Ready",
+        "obj_signTip": "Buttons/BtnSign/Tip",
+        "obj_signFalse": "Buttons/BtnSign/Done",
+    }
+    root = node("HomePanel", stretch(), [
+        {"type": "CanvasGroup", "fields": {"alpha": 1}},
+        {"type": "HomePanel", "fields": fields},
+        animator("home3d_idle", [state("home3d_idle", "Anim/home3d_idle", True),
+                                 state("home3d_play", "Anim/home3d_play")]),
+    ], [title, play, bottom, settings, more])
+    write("Prefab/HomePanel.json", root)
+
+    write("Anim/home3d_idle.json", clip(2.4, [
+        alpha("", [key(0, 1)]),
+        track("Title/Logo", "position", [key(0, [0, 0, 0], "smooth"), key(1.2, [0, 10, 0], "smooth"),
+                                         key(2.4, [0, 0, 0])]),
+        track("BtnPlay", "scale", [key(0, [1, 1, 1], "smooth"), key(1.2, [1.06, 1.06, 1], "smooth"),
+                                   key(2.4, [1, 1, 1])]),
+    ]))
+    write("Anim/home3d_play.json", clip(0.5, [
+        alpha("", [key(0, 1), key(0.45, 0)]),
+        track("BtnPlay", "scale", [key(0, [1, 1, 1]), key(0.12, [1.12, 1.12, 1]), key(0.45, [0.6, 0.6, 1])]),
+        track("Title", "scale", [key(0, [1, 1, 1]), key(0.45, [1.25, 1.25, 1])]),
+    ]))
+
+
+# ---- in-game screen ----
+
+def ingame_button(name, amin, pos, size, sprite, method, icon=None, label_id=None, label_outline="#1D6B22",
+                  active=True):
+    kids = []
+    if icon:
+        kids.append(node("Icon", rect(pos=(0, 4), size=(56, 56)), [image(icon, preserve=True)]))
+    if label_id is not None:
+        kids.append(node("Label", rect((0, 0), (1, 1), pos=(0, 4), size=(-20, -10)),
+                         text("", 30, text_id=label_id, outline=label_outline)))
+    return node(name, rect(amin, pos=pos, size=size),
+                [image(sprite, raycast=True, kind="Sliced"), button("#NewGamePanel", method), click_sound()],
+                kids, active)
+
+
+def prop_button(name, pos, sprite, method, label_id):
+    return node(name, rect((1, 0), pos=pos, size=(88, 88)),
+                [image(sprite, raycast=True), {"type": "Button", "fields": {
+                    "onClick": [{"target": "HUD/Bottom/Props#GameProp_Break", "method": method}],
+                    "pressScale": 0.9}}, click_sound()],
+                [node("Label", rect(pos=(0, -54), size=(140, 30)), text("", 20, text_id=label_id,
+                                                                          outline="#2B1B5A"))])
+
+
+def hud():
+    # Top and Bottom fill the screen, so the open and close clips move them from their rest at the centre.
+    top = node("Top", stretch(), [], [
+        node("Level", rect((0.5, 1), pos=(0, -66), size=(300, 80)),
+             text("", 28, line_spacing=1.05, outline="#2B1B5A")),
+        node("BtnSettings", rect((1, 1), pos=(-62, -62), size=(88, 88)),
+             [image("ingame/btn_settings", raycast=True)] + opener("SettingPanel")),
+        node("Score", rect((0.5, 1), pos=(0, -150), size=(320, 64)), [image("ingame/score_bar", kind="Sliced")], [
+            node("Value", rect(pos=(0, 8), size=(300, 40)), text("0", 34, GOLD, outline="#5A3B00")),
+            node("Best", rect(pos=(0, -46), size=(300, 30)), text("0", 20, "#C9C4FF")),
+            node("Stars", rect(pos=(0, -22), size=(260, 14)),
+                 [{"type": "Slider", "fields": {"fillRect": "HUD/Top/Score/Stars/Fill#RectTransform",
+                                                "interactable": False, "value": 0}},
+                  image("common/slider_track", kind="Sliced")],
+                 [node("Fill", rect((0, 0), (0, 1), (0, 0.5), (0, 0), (0, 0)),
+                       [image("common/progress_fill_gold", kind="Sliced")]),
+                  node("Star1", rect((0.4, 0.5), pos=(0, 0), size=(24, 24)), [image("common/star_filled")]),
+                  node("Star2", rect((0.7, 0.5), pos=(0, 0), size=(24, 24)), [image("common/star_filled")]),
+                  node("Star3", rect((1.0, 0.5), pos=(0, 0), size=(24, 24)), [image("common/star_filled")])]),
+        ]),
+    ])
+    bottom = node("Bottom", stretch(), [], [
+        node("Fire", rect((0.5, 0), pos=(0, 150), size=(196, 196)),
+             [image("ingame/btn_fire", raycast=True), {"type": "GameFire", "fields": {}}]),
+        node("Balls", rect((0.5, 0), pos=(-188, 150), size=(150, 64)),
+             [image("ingame/ball_count_panel", kind="Sliced"),
+              animator("", [state("bulletnum_play", "Anim/bulletnum_play")])],
+             [node("Icon", rect((0, 0.5), pos=(34, 2), size=(40, 40)), [image("common/ball")]),
+              node("Count", rect((0, 0.5), pos=(94, 2), size=(90, 48)), text("", 34, outline="#2B1B5A"))]),
+        node("Expedite", rect((0.5, 0), pos=(190, 150), size=(100, 100)),
+             [image("ingame/btn_speedup", raycast=True),
+              {"type": "HoldButton", "fields": {
+                  "onDown": [{"target": "#NewGamePanel", "method": "OnClickedExpediteDown"}],
+                  "onUp": [{"target": "#NewGamePanel", "method": "OnClilckedExpediteUp"}]}}],
+             active=False),
+        node("Props", stretch(),
+             [{"type": "GameProp_Break", "fields": {
+                 "img_prop": "HUD/Bottom/Props/Power/Charge", "text_num": "HUD/Bottom/Props/Power/Num",
+                 "btn_oneArc": "HUD/Bottom/Props/OneArc", "btn_oneCircle": "HUD/Bottom/Props/OneCircle",
+                 "animator_handletips": "HUD/Bottom/Props/Power#Animator",
+                 "obj_lightbg": "HUD/Bottom/Props/Power/Glow"}}],
+             [node("Power", rect((0, 0), pos=(66, 330), size=(100, 100)),
+                   [animator("btn_idle", [state("btn_idle", "Anim/prop_idle", True),
+                                          state("btn_tips", "Anim/prop_tips", True)])],
+                   [node("Glow", rect(size=(150, 150)), [image("common/panel_light", "#FF7BF0A0")], active=False),
+                    node("Track", rect(size=(100, 100)), [image("ingame/prop_charge_ring_bg")]),
+                    node("Charge", rect(size=(100, 100)),
+                         [image("ingame/prop_charge_ring", kind="Filled", fillMethod="Radial360", fillAmount=0,
+                                fillOrigin=2)]),
+                    node("Icon", rect(size=(70, 70)),
+                         [image("ingame/prop_break", raycast=True),
+                          {"type": "Button", "fields": {"onClick": [
+                              {"target": "HUD/Bottom/Props#GameProp_Break", "method": "OnClickedContinuous"}],
+                              "pressScale": 0.9}}, click_sound()]),
+                    node("Num", rect(pos=(34, 34), size=(40, 30)), text("", 22)),
+                    node("Label", rect(pos=(0, -62), size=(140, 30)),
+                         text("", 20, text_id=552, outline="#2B1B5A"))]),
+              prop_button("OneArc", (-66, 330), "ingame/prop_break", "OnClickedOneArc", 550),
+              prop_button("OneCircle", (-66, 460), "ingame/prop_replace", "OnClickedOneCircle", 551)]),
+    ])
+    return node("HUD", stretch(), [{"type": "CanvasGroup", "fields": {"alpha": 0}}], [top, bottom])
+
+
+def win_view():
+    panel = node("Panel", rect(pos=(0, 10), size=(500, 640)), [image("common/panel", kind="Sliced", raycast=True)], [
+        node("Ribbon", rect(pos=(0, 318), size=(520, 150)), [image("ingame/win_ribbon")],
+             [node("Title", rect(pos=(0, 14), size=(400, 60)), text("", 40, text_id=532, outline="#8A4B00"))]),
+        label("LevelName", (0, 222), (420, 40), font=28, color="#C9C4FF"),
+        label("LevelNumber", (0, 180), (420, 44), font=34, outline="#2B1B5A"),
+        node("Stars", rect(pos=(0, 86), size=(360, 120)), [{"type": "StarItem", "fields": {
+            "img_star": ["Win/Panel/Stars/S1/On", "Win/Panel/Stars/S2/On", "Win/Panel/Stars/S3/On"]}}],
+             [node("S%d" % (i + 1), rect(pos=(x, y), size=(s, s)), [image("common/star_empty")],
+                   [node("On", rect((0, 0), (1, 1), size=(0, 0)),
+                         [image("common/star_filled"), animator("pop", [state("pop", "Anim/star_pop")])],
+                         active=False)])
+              for i, (x, y, s) in enumerate([(-110, -10, 96), (0, 10, 118), (110, -10, 96)])]),
+        node("ScoreTitle", rect(pos=(0, -6), size=(300, 30)), text("", 24, "#C9C4FF", text_id=535)),
+        node("Score", rect(pos=(0, -48), size=(360, 64)), text("0", 52, GOLD, outline="#5A3B00")),
+        node("Best", rect(pos=(0, -98), size=(360, 34)), [{"type": "GameMaxScore", "fields": {
+            "text_Title": "Win/Panel/Best/Line/Title#LocalisedText",
+            "text_score": "Win/Panel/Best/Line/Value#LocalisedText",
+            "trans_text": "Win/Panel/Best/Line#RectTransform"}}], [
+            node("Line", rect(pos=(0, 0), size=(300, 34)), [], [
+                node("Title", rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(120, 34)),
+                     text("", 24, "#C9C4FF", align="MiddleLeft")),
+                node("Value", rect((0, 0.5), pivot=(0, 0.5), pos=(130, 0), size=(150, 34)),
+                     text("", 24, WHITE, align="MiddleLeft"))])]),
+        node("BallFly", rect(pos=(0, -150), size=(60, 60)),
+             [animator("", [state("bullet_fly_donghua", "Anim/bullet_fly")])],
+             [node("Icon", rect(size=(44, 44)), [image("common/ball")])], active=False),
+        ingame_button("BtnRestart", (0.5, 0.5), (-160, -236), (120, 96), "common/btn_blue", "OnClickedRestart",
+                      icon="ingame/icon_restart"),
+        ingame_button("BtnHome", (0.5, 0.5), (-30, -236), (120, 96), "common/btn_blue", "OnClickedHome",
+                      icon="ingame/icon_home"),
+        ingame_button("BtnNext", (0.5, 0.5), (134, -236), (184, 96), "common/btn_green", "OnClickedNext",
+                      label_id=508),
+        ingame_button("BtnSkin", (0.5, 0.5), (0, -344), (240, 76), "common/btn_orange", "OnClickedSkin",
+                      label_id=503, label_outline="#8A4B00", active=False),
+    ])
+    rate = node("BtnRate", rect((1, 1), pos=(-70, -160), size=(88, 88)),
+                [image("common/btn_round", raycast=True)] + opener("RateTipPanel"),
+                [node("Icon", rect(size=(52, 52)), [image("common/star_filled", preserve=True)])], active=False)
+    return node("Win", stretch(), [image(color=DIM, raycast=True)], [panel, rate], active=False)
+
+
+def fail_view():
+    revive = node("BtnRevive", rect(pos=(0, 40), size=(440, 240)), [
+        {"type": "GameFailAd", "fields": {
+            "img": ["Fail/Panel/BtnRevive/Button/Icon#Image"],
+            "text": ["Fail/Panel/BtnRevive/Button/Label#LocalisedText"],
+            "bg": "Fail/Panel/BtnRevive/Button#Image", "btn_ad": "Fail/Panel/BtnRevive/Button#Button"}}], [
+        node("Buy", rect(pos=(0, 66), size=(420, 90)),
+             text("", 28, wrap=True, text_id=534, line_spacing=1.1)),
+        node("Continue", rect(pos=(0, 66), size=(420, 90)), text("", 28, text_id=562), active=False),
+        node("Button", rect(pos=(0, -46), size=(300, 110)),
+             [image("common/btn_orange", raycast=True, kind="Sliced"),
+              button("#NewGamePanel", "OnClickedPlayAD"), click_sound()],
+             [node("Icon", rect((0, 0.5), pos=(62, 4), size=(78, 78)),
+                   [image("ingame/icon_revive_video", preserve=True)]),
+              node("Label", rect(pos=(46, 4), size=(180, 60)), text("", 36, text_id=511, outline="#8A4B00"))]),
+    ])
+    panel = node("Panel", rect(pos=(0, 10), size=(500, 560)),
+                 [image("ingame/fail_panel", kind="Sliced", raycast=True)], [
+        node("Ribbon", rect(pos=(0, 276), size=(520, 150)), [image("ingame/fail_ribbon")],
+             [node("Title", rect(pos=(0, 14), size=(400, 60)), text("", 40, text_id=533, outline="#3F4654"))]),
+        revive,
+        node("Tip", rect(pos=(0, 60), size=(420, 160)), [{"type": "LocalisedText", "fields": {
+            "text": "", "fontSize": 28, "color": "#C9C4FF", "alignment": "MiddleCenter", "wrap": True,
+            "raycastTarget": False, "lineSpacing": 1.15}}, {"type": "GameWordTip", "fields": {}}], active=False),
+        ingame_button("BtnRestart", (0.5, 0.5), (-96, -180), (170, 96), "common/btn_green", "OnClickedRestart",
+                      label_id=509),
+        ingame_button("BtnHome", (0.5, 0.5), (96, -180), (170, 96), "common/btn_blue", "OnClickedHome",
+                      label_id=510, label_outline="#1D3E7A"),
+    ])
+    return node("Fail", stretch(), [image(color=DIM, raycast=True), {"type": "NewGameFail", "fields": {
+        "objtip_buy": "Fail/Panel/BtnRevive/Buy", "objtip_continue": "Fail/Panel/BtnRevive/Continue"}}],
+                [panel], active=False)
+
+
+def score_widget():
+    icon = node("BallIcon", rect(size=(40, 40)), [image("common/ball")], active=False)
+    return node("ScoreFly", stretch(), [{"type": "GameScore", "fields": {
+        "text_score": ["HUD/Top/Score/Value#LocalisedText", "Win/Panel/Score#LocalisedText"],
+        "text_maxscore": ["HUD/Top/Score/Best#LocalisedText"],
+        "slider_score": "HUD/Top/Score/Stars#Slider",
+        "eff_star": [],
+        "starItem": "Win/Panel/Stars#StarItem",
+        "g_maxScore": "Win/Panel/Best#GameMaxScore",
+        "ani_buttleFly": "Win/Panel/BallFly#Animator",
+        "text_targetScore": "Win/Panel/Score",
+        "btns": ["Win/Panel/BtnRestart", "Win/Panel/BtnHome", "Win/Panel/BtnNext", "Win/Panel/BtnSkin"],
+        "ritem": "ScoreFly/BallIcon"}}], [icon])
+
+
+def ingame_panel():
+    fields = {
+        "panel_name": "NewGamePanel",
+        "text_LevelName": "Win/Panel/LevelName#LocalisedText",
+        "Text_finishedLevel": "Win/Panel/LevelNumber#LocalisedText",
+        "text_level": "HUD/Top/Level#LocalisedText",
+        "text_bulletnum": ["HUD/Bottom/Balls/Count#LocalisedText"],
+        "text_usetime": [],
+        "obj_Expedite": "HUD/Bottom/Expedite",
+        "obj_success": "Win",
+        "obj_fail": "Fail",
+        "obj_failTip": "Fail/Panel/Tip",
+        "obj_btnnext": "Win/Panel/BtnNext",
+        "obj_btnskin": "Win/Panel/BtnSkin",
+        "obj_rate": "Win/BtnRate",
+        "obj_score": "HUD/Top/Score",
+        "animator_gamepanel": "#Animator",
+        "animator_bulletnum": "HUD/Bottom/Balls#Animator",
+        "gameScore": "ScoreFly#GameScore",
+        "adState": "Fail/Panel/BtnRevive#GameFailAd",
+    }
+    root = node("NewGamePanel", stretch(), [
+        {"type": "NewGamePanel", "fields": fields},
+        animator("gamepanel_idle", [state("gamepanel_open", "Anim/gamepanel_open"),
+                                    state("gamepanel_close", "Anim/gamepanel_close"),
+                      state("gamepanel_idle", "Anim/gamepanel_idle")]),
+    ], [hud(), win_view(), fail_view(), score_widget()])
+    write("Prefab/NewGamePanel.json", root)
+
+    write("Anim/gamepanel_open.json", clip(0.45, [
+        alpha("HUD", [key(0, 0), key(0.3, 1)]),
+        track("HUD/Top", "position", [key(0, [0, 120, 0], "smooth"), key(0.35, [0, 0, 0])]),
+        track("HUD/Bottom", "position", [key(0, [0, -260, 0], "smooth"), key(0.35, [0, 0, 0])]),
+    ], [event(0.1, "OpenGameGold"), event(0.45, "OpenEnd")]))
+    write("Anim/gamepanel_close.json", clip(0.35, [
+        alpha("HUD", [key(0, 1), key(0.3, 0)]),
+        track("HUD/Top", "position", [key(0, [0, 0, 0], "smooth"), key(0.35, [0, 120, 0])]),
+        track("HUD/Bottom", "position", [key(0, [0, 0, 0], "smooth"), key(0.35, [0, -260, 0])]),
+    ], [event(0.0, "CloseGameGold"), event(0.35, "Play", "gamepanel_idle")]))
+    write("Anim/gamepanel_idle.json", clip(0.1, [alpha("HUD", [key(0, 0)])]))
+    write("Anim/bulletnum_play.json", clip(0.3, [
+        track("", "scale", [key(0, [1, 1, 1]), key(0.1, [1.18, 1.18, 1]), key(0.3, [1, 1, 1])])]))
+    write("Anim/prop_idle.json", clip(1.0, [track("Icon", "scale", [key(0, [1, 1, 1])])]))
+    write("Anim/prop_tips.json", clip(0.8, [
+        track("Icon", "scale", [key(0, [1, 1, 1], "smooth"), key(0.4, [1.15, 1.15, 1], "smooth"),
+                                key(0.8, [1, 1, 1])])]))
+    write("Anim/star_pop.json", clip(0.35, [
+        track("", "scale", [key(0, [0.2, 0.2, 1]), key(0.2, [1.25, 1.25, 1], "smooth"), key(0.35, [1, 1, 1])])]))
+    write("Anim/bullet_fly.json", clip(0.5, [
+        track("Icon", "scale", [key(0, [0.6, 0.6, 1]), key(0.25, [1.2, 1.2, 1]), key(0.5, [1, 1, 1])])]))
+
+
+
+
+# ---- camera rig (3D, in the field rig's space: the launcher at the origin, the field centre at (0, 4, 0)) ----
+
+FIELD = [0, 4.0, 0]
+SCHEME_TINTS = [[0.35, 0.85, 1.0, 0.85], [1.0, 0.45, 0.85, 0.85], [0.55, 1.0, 0.55, 0.85], [1.0, 0.72, 0.3, 0.85]]
+GOLD_TINT = [1.0, 0.85, 0.35, 0.9]
+
+
+def obj(name, position=None, rotation=None, scale=None, comps=(), children=(), active=True):
+    out = {"name": name}
+    if position is not None:
+        out["position"] = list(position)
+    if rotation is not None:
+        out["rotation"] = list(rotation)
+    if scale is not None:
+        out["scale"] = list(scale)
+    if not active:
+        out["active"] = False
+    if comps:
+        out["components"] = list(comps)
+    if children:
+        out["children"] = list(children)
+    return out
+
+
+def mesh(mesh_name, material):
+    return {"type": "MeshRenderer", "fields": {"mesh": mesh_name, "material": material}}
+
+
+def particles(material=None, **settings):
+    fields = {"playOnAwake": False}
+    fields.update(settings)
+    if material:
+        fields["material"] = material
+    return {"type": "ParticleSystem", "fields": fields}
+
+
+def additive(name, tint, texture="effect/ring_glow"):
+    write("Materials/%s.json" % name, {"shader": "Ringshot/Additive", "colors": {"_TintColor": tint},
+                                        "textures": {"_MainTex": texture}})
+
+
+def camera_rig():
+    for i, tint in enumerate(SCHEME_TINTS):
+        additive("VortexSwirl%d" % i, [tint[0] * 0.6, tint[1] * 0.6, tint[2] * 0.6, 0.7])
+        additive("CreateVortex%d" % i, tint)
+    additive("CreateVortexGold", GOLD_TINT)
+    additive("FieldBorder", [0.45, 0.6, 1.0, 0.55], "effect/particle_soft")
+    write("Materials/HomeHalo.json", {"shader": "Ringshot/Fresnel", "colors": {"_FresnelTint": [0.55, 0.8, 1.0, 1.0]},
+                                      "floats": {"_FresnelPower": 2.2}})
+    write("Materials/Backdrop.json", {"shader": "Ringshot/Unlit", "colors": {"_Color": [0.55, 0.55, 0.7, 1.0]},
+                                      "textures": {"_MainTex": "Image/bg/sky"}})
+
+    camera = obj("Main Camera", position=[0, 3.0, 9.0], comps=[
+        {"type": "Camera", "fields": {"isMain": True, "fieldOfView": 60, "clearMode": 0,
+                                      "backgroundColour": "#0B0A24", "cullingMask": 4294967263, "depth": 0,
+                                      "nearClip": 0.3, "farClip": 200}},
+        {"type": "C3CameraControl", "fields": {
+            "trans_homepoint": "HomePoint", "time_tohome": 0.5,
+            "obj_togame": "Backdrop",
+            "particle_gameenter": ["Main Camera/Warp#ParticleSystem"],
+            "obj_createvortex": ["CreateVortex/V%d" % i for i in range(4)],
+            "mat_createvortex_clip": ["CreateVortex%d" % i for i in range(4)] + ["CreateVortexGold"],
+            "renderer_createvortex_clip": ["CreateVortex/V%d#MeshRenderer" % i for i in range(4)],
+            "particle_createcortex_circle": ["CreateVortex/V%d/Sparks#ParticleSystem" % i for i in range(4)],
+            "particle_createcircle": ["RingFx/R%d/Fx#ParticleSystem" % k for k in range(1, 6)],
+            "animator_vortex": ["Vortex/X%d#Animator" % i for i in range(4)],
+            "animator_border": "Border#Animator",
+            "obj_homeModel": "HomeModel",
+            "eff_homeclip": ["HomeModel/Clip%d#ParticleSystem" % i for i in range(4)],
+            "newpoint_gameenter": "GameEnter", "newpoint_gamecenter": "GameCenter", "newtime_gamecenter": 1.0,
+            "newpoint_gameangle": "GameAngle", "newtime_gameangle": 1.0,
+            "newpoint_gamenext": "GameNext", "newtime_gamenext": 0.8,
+            "newpoint_gamesettlement": "GameSettlement", "newtime_gamesettlement": 1.0,
+            "time_home_allchange": 10.0, "time_wait_change": 2.0}}],
+        children=[obj("Warp", position=[0, 0, -14], comps=[particles(
+            None, shape=3, coneAngle=35, startSpeed=[14, 22], startLifetime=[0.5, 0.8], startSize=[0.05, 0.14],
+            emissionRate=140, maxParticles=300, startColour=[0.7, 0.85, 1.0, 1.0],
+            colourOverLifetimeEnd=[1, 1, 1, 0])])])
+
+    markers = [
+        obj("HomePoint", position=[0, 3.0, 9.0]),
+        obj("GameEnter", position=[0, 4.0, 3.2]),
+        obj("GameCenter", position=[0, 4.0, 3.2]),
+        obj("GameAngle", position=[0, 2.9, 12.2]),
+        obj("GameNext", position=[0, 13.0, 8.0]),
+        obj("GameSettlement", position=[0, 3.6, 16.5]),
+    ]
+
+    home_clips = [obj("Clip%d" % i, comps=[particles(
+        None, shape=[1, 2, 4, 1][i], shapeRadius=2.4, startSpeed=[0.1, 0.4], startLifetime=[1.5, 3.0],
+        startSize=[0.06, 0.2], emissionRate=24, maxParticles=120,
+        startColour=SCHEME_TINTS[i], colourOverLifetimeEnd=[1, 1, 1, 0])]) for i in range(4)]
+    orbit = [obj("Bead%d" % i, position=[2.2 * math.cos(i * 0.7854), 2.2 * math.sin(i * 0.7854), 0],
+                 scale=[0.42, 0.42, 0.42], comps=[mesh("Sphere", ["GlassColour0", "GlassColour1", "GlassColour2",
+                                                                  "GlassColour3"][i % 4])]) for i in range(8)]
+    home_model = obj("HomeModel", position=FIELD, comps=[animator("spin", [state("spin", "Anim/home_model_spin", True)])],
+                     children=[
+                         obj("Core", scale=[1.5, 1.5, 1.5], comps=[mesh("Sphere", "GlassGold")]),
+                         obj("Halo", scale=[2.1, 2.1, 2.1], comps=[mesh("Sphere", "HomeHalo")]),
+                         obj("Orbit", rotation=[62, 0, 0], children=orbit),
+                         obj("Orbit2", rotation=[-58, 30, 0], scale=[0.75, 0.75, 0.75],
+                             children=[dict(b, name="Bead%d" % (i + 8)) for i, b in enumerate(orbit[::2])]),
+                     ] + home_clips, active=False)
+
+    vortex = obj("Vortex", position=[FIELD[0], FIELD[1], -0.8], children=[
+        obj("X%d" % i, scale=[8.5, 8.5, 1], active=False, comps=[
+            mesh("Quad", "VortexSwirl%d" % i),
+            animator("xingyun_idle", [state("xingyun_idle", "Anim/xingyun_idle", True),
+                                      state("xingyun_speed", "Anim/xingyun_speed", True),
+                                      state("xingyun_close", "Anim/xingyun_close")])]) for i in range(4)])
+
+    create = obj("CreateVortex", position=[FIELD[0], FIELD[1], 0.3], children=[
+        obj("V%d" % i, scale=[0.01, 0.01, 1], active=False, comps=[
+            mesh("Quad", "CreateVortex%d" % i),
+            animator("create", [state("create", "Anim/createvortex")]),
+            {"type": "C3CreateVortexAnimator", "fields": {}}],
+            children=[obj("Sparks", comps=[particles(
+                None, playOnAwake=True, looping=False, duration=0.6, shape=2, shapeRadius=0.4, startSpeed=[1.5, 3],
+                startLifetime=[0.4, 0.8], startSize=[5, 5], emissionRate=60, maxParticles=80,
+                startColour=SCHEME_TINTS[i], colourOverLifetimeEnd=[1, 1, 1, 0], sizeOverLifetimeEnd=0.02)])])
+        for i in range(4)])
+
+    ring_fx = obj("RingFx", position=FIELD, children=[
+        obj("R%d" % k, children=[obj("Fx", active=False, comps=[particles(
+            None, playOnAwake=True, shape=2, shapeRadius=0.8 + 0.4 * k, startSpeed=[0.05, 0.2],
+            startLifetime=[0.3, 0.6], startSize=[0.08, 0.18], emissionRate=90, maxParticles=120,
+            startColour=[0.75, 0.9, 1.0, 1.0], colourOverLifetimeEnd=[1, 1, 1, 0])])])
+        for k in range(1, 6)])
+
+    bars = [("Left", [-3.45, 3.0, -0.2], [0.06, 8.8, 0.06]), ("Right", [3.45, 3.0, -0.2], [0.06, 8.8, 0.06]),
+            ("Top", [0, 7.45, -0.2], [6.9, 0.06, 0.06])]
+    border = obj("Border", comps=[animator("", [state("border_open", "Anim/border_open"),
+                                                state("border_close", "Anim/border_close")])],
+                 children=[obj("Frame", scale=[0, 0, 0], children=[obj(n, position=p, scale=s,
+                                                                      comps=[mesh("Cube", "FieldBorder")])
+                                                                  for n, p, s in bars])])
+
+    backdrop = obj("Backdrop", position=[0, 4.0, -14], scale=[30, 53, 1], comps=[mesh("Quad", "Backdrop")])
+
+    rig = obj("CameraRig", comps=[{"type": "C3CameraRig", "fields": {"rigPath": "GameRoot/Rig"}}],
+              children=[camera] + markers + [backdrop, home_model, vortex, create, ring_fx, border])
+    write("Prefab/CameraRig.json", rig)
+
+    write("Anim/home_model_spin.json", clip(12.0, [
+        track("Orbit", "rotation", [key(0, [62, 0, 0]), key(12, [62, 0, 360])]),
+        track("Orbit2", "rotation", [key(0, [-58, 30, 0]), key(12, [-58, 30, -360])]),
+        track("Core", "rotation", [key(0, [0, 0, 0]), key(12, [20, 360, 0])]),
+    ]))
+    write("Anim/xingyun_idle.json", clip(8.0, [track("", "rotation", [key(0, [0, 0, 0]), key(8, [0, 0, 360])])]))
+    write("Anim/xingyun_speed.json", clip(1.0, [track("", "rotation", [key(0, [0, 0, 0]), key(1, [0, 0, 360])])]))
+    write("Anim/xingyun_close.json", clip(0.5, [
+        track("", "scale", [key(0, [8.5, 8.5, 1]), key(0.5, [0.01, 0.01, 1])]),
+        track("", "active", [key(0, True), key(0.5, False)]),
+    ]))
+    write("Anim/createvortex.json", clip(1.1, [
+        track("", "scale", [key(0, [0.01, 0.01, 1], "smooth"), key(0.35, [7.5, 7.5, 1], "smooth"),
+                            key(1.1, [0.01, 0.01, 1])]),
+        track("", "rotation", [key(0, [0, 0, 0]), key(1.1, [0, 0, -540])]),
+    ], [event(0.35, "OpenCircle"), event(1.0, "CloseEffect")]))
+    write("Anim/border_open.json", clip(0.4, [
+        track("Frame", "scale", [key(0, [1.15, 1.15, 1], "smooth"), key(0.4, [1, 1, 1])])]))
+    write("Anim/border_close.json", clip(0.3, [
+        track("Frame", "scale", [key(0, [1, 1, 1]), key(0.3, [0, 0, 0])])]))
+
+
+if __name__ == "__main__":
+    home_panel()
+    ingame_panel()
+    camera_rig()
