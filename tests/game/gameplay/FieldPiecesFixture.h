@@ -33,7 +33,7 @@ protected:
         FieldControlFixture::TearDown();
     }
 
-    // A ring object under a field root 4 units above the launcher, built from a ring text.
+    // A ring object under a field root 4 units above the launcher, built from a ring text and opened.
     CircleItem* MakeRing(int ring, const std::string& text, ShapeTypeEnum shape = ShapeTypeEnum::Circle,
                          float speed = 0.0f, float speedAdd = 1.0f, int rotationY = 0)
     {
@@ -43,6 +43,8 @@ protected:
             field->GetTransform().SetPosition({0.0f, 4.0f, 0.0f});
         }
         engine::SceneObject* object = engine::Scene::Current().CreateObject("circle_" + std::to_string(ring), field);
+        // As the controller leaves a ring slot: closed (scale 0) and hidden while it is built.
+        object->GetTransform().SetLocalScale(glm::vec3(0.0f));
         object->SetActive(false);
         auto* item = object->AddComponent<CircleItem>();
         item->CreateNewLevel(ring, OneCircleData(speed, speedAdd, text, static_cast<int>(shape), rotationY, 1, ring - 1));
