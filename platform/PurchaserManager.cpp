@@ -4,10 +4,13 @@
 #include "data/PlayerData.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "framework/CommonFunc.h"
 #include "framework/LanguageManager.h"
 #include "framework/PanelName.h"
 #include "framework/UIPanelManager.h"
 #include "platform/InlandSdkTools.h"
+#include "screens/GameGoldPanel.h"
 
 PurchaserManager::PurchaserManager()
 {
@@ -217,4 +220,10 @@ void PurchaserManager::OpenAlert(int textId)
 
 void PurchaserManager::ShowGiftFlight(int num)
 {
+    auto transformOf = [](const engine::ObjectRef& ref) {
+        engine::SceneObject* object = ref.Get();
+        return object != nullptr ? &object->GetTransform() : nullptr;
+    };
+    CommonFunc::ShowFlyGold(num, transformOf(GameGoldPanel::centerTrans), transformOf(GameGoldPanel::GoldIconTrans),
+                            transformOf(GameGoldPanel::GoldBarTrans), GameGoldPanel::GoldText.Get());
 }
