@@ -404,6 +404,8 @@ void NewCircleControl::CreateCircle()
         {
             continue;
         }
+        // Built at its open size: a ring still closed to nothing has no space to build its arcs in.
+        ring->DoOpen();
         ring->CreateNewLevel(k, rings[static_cast<std::size_t>(k - 1)]);
         ring->DoOpen();
     }

@@ -26,6 +26,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ public:
         int stock = 0;
         int stars = 0;
         int score = 0;
+        int breaks = 0;
         double seconds = 0.0;
         std::string reason;
     };
@@ -85,6 +87,7 @@ public:
         NewGamePanel::CurLevelIdx = 0;
         score_ = 0;
         shots_ = 0;
+        breaks_ = 0;
         startTime_ = engine::Clock::Time();
         NewCircleControl& control = NewCircleControl::instance();
         control.ClearAll();
@@ -145,34 +148,64 @@ public:
         return launcher.UsedBalls().size() > flying;
     }
 
-    // The aiming rule: the line from the launcher to the centre, as wide as a ball, meets no arc
-    // that cannot break.
-    static bool ShotLineOpen()
+    // The arc across a short ray (nothing but arcs counts), or null.
+    static const ArcItem* ArcOn(glm::vec3 from, glm::vec3 dir, float length)
     {
-        NewCircleControl& control = NewCircleControl::instance();
-        engine::SceneObject* target = control.trans_centerparent.Get();
-        if (target == nullptr)
-        {
-            return false;
-        }
-        const glm::vec3 from = C3PlayerControl::instance().GetTransform().Position();
-        const glm::vec3 to = target->GetTransform().Position();
-        const float distance = glm::length(to - from);
-        if (distance < 1e-4f)
-        {
-            return false;
-        }
-        const glm::vec3 dir = (to - from) / distance;
-        const glm::vec3 side = glm::normalize(glm::cross(dir, glm::vec3(0.0f, 0.0f, 1.0f)));
         const std::uint32_t mask = ~FieldLayers::Mask(FieldLayers::Ball);
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(from, dir, length, mask, hit, false) || hit.object == nullptr)
+        {
+            return nullptr;
+        }
+        return hit.object->GetComponentInParent<ArcItem>();
+    }
+
+    // The arc a ball fired now meets first: ring by ring from the outside, the arc that will stand on the
+    // line when the ball gets there (the rings keep turning as measured). Null: a free way to the centre.
+    const ArcItem* PredictedFirstArc() const
+    {
+        glm::vec3 from;
+        glm::vec3 centre;
+        if (!Line(from, centre))
+        {
+            return nullptr;
+        }
+        const float distance = glm::length(centre - from);
+        const glm::vec3 dir = (centre - from) / distance;
+        const float speed = C3PlayerControl::instance().speed * (1.0f + C3PlayerControl::speedRate / 100.0f);
+        for (int k = NewCircleControl::kSlotCount - 1; k >= 1 && speed > 0.0f; --k)
+        {
+            const float turn = k < static_cast<int>(turnRate_.size()) ? turnRate_[static_cast<std::size_t>(k)] : 0.0f;
+            const float radius = 0.8f + 0.4f * static_cast<float>(k - 1);
+            const float back = glm::radians(-turn * (distance - radius) / speed);
+            for (float spread : {0.0f, -kBallRadius / radius, kBallRadius / radius})
+            {
+                const float a = back + spread;
+                const glm::vec3 radial(-dir.x * std::cos(a) + dir.y * std::sin(a), -dir.x * std::sin(a) - dir.y * std::cos(a), 0.0f);
+                if (const ArcItem* arc = ArcOn(centre + radial * (radius - 0.2f), radial, 0.4f))
+                {
+                    return arc;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // No arc that cannot break stands on the line, as wide as a ball, now.
+    bool LineClearNow() const
+    {
+        glm::vec3 from;
+        glm::vec3 centre;
+        if (!Line(from, centre))
+        {
+            return false;
+        }
+        const float distance = glm::length(centre - from);
+        const glm::vec3 dir = (centre - from) / distance;
+        const glm::vec3 side = glm::normalize(glm::cross(dir, glm::vec3(0.0f, 0.0f, 1.0f)));
         for (float offset : {0.0f, -kBallRadius, kBallRadius})
         {
-            engine::RaycastHit hit;
-            if (!engine::Physics::Raycast(from + side * offset, dir, distance, mask, hit, false))
-            {
-                continue;
-            }
-            const ArcItem* arc = hit.object != nullptr ? hit.object->GetComponentInParent<ArcItem>() : nullptr;
+            const ArcItem* arc = ArcOn(from + side * offset, dir, distance);
             if (arc != nullptr && !arc->CanHit())
             {
                 return false;
@@ -181,9 +214,48 @@ public:
         return true;
     }
 
+    // The aiming rule: clear now, and the ball will first meet nothing or an arc that breaks.
+    bool ShotLineOpen() const
+    {
+        const ArcItem* first = PredictedFirstArc();
+        return LineClearNow() && (first == nullptr || first->CanHit());
+    }
+
+    // Shots aimed at chosen arcs: for the first `perStage` shots of every stage, fire only when the
+    // first arc the ball will meet breaks and `choose` takes it.
+    void PreferArcs(int perStage, std::function<bool(const ArcItem&)> choose)
+    {
+        preferPerStage_ = perStage;
+        preferLeft_ = perStage;
+        prefer_ = std::move(choose);
+    }
+
+    // Measures how fast every ring turns (degrees per second, about the field's axis).
+    void MeasureRings()
+    {
+        NewCircleControl& control = NewCircleControl::instance();
+        const double now = engine::Clock::Time();
+        turnRate_.resize(NewCircleControl::kSlotCount, 0.0f);
+        lastAngle_.resize(NewCircleControl::kSlotCount, 0.0f);
+        for (int k = 1; k < NewCircleControl::kSlotCount; ++k)
+        {
+            const float angle = control.GetEulerAngles(k).z;
+            const auto i = static_cast<std::size_t>(k);
+            if (now > lastTime_)
+            {
+                float delta = angle - lastAngle_[i];
+                delta -= 360.0f * std::round(delta / 360.0f);
+                turnRate_[i] = delta / static_cast<float>(now - lastTime_);
+            }
+            lastAngle_[i] = angle;
+        }
+        lastTime_ = now;
+    }
+
     // One frame of the checker's player: fire when play allows, nothing is in flight and the line is open.
     void Think()
     {
+        MeasureRings();
         C3PlayerControl& launcher = C3PlayerControl::instance();
         if (state_ != State::Playing || !NewCircleControl::IsGamePlay() || !NewCircleControl::instance().CanFire())
         {
@@ -191,6 +263,15 @@ public:
         }
         if (!launcher.UsedBalls().empty() || launcher.CurBallNum() <= 0)
         {
+            return;
+        }
+        if (preferLeft_ > 0 && prefer_)
+        {
+            const ArcItem* first = PredictedFirstArc();
+            if (first != nullptr && first->CanHit() && prefer_(*first) && LineClearNow() && Shoot())
+            {
+                --preferLeft_;
+            }
             return;
         }
         if (ShotLineOpen())
@@ -219,6 +300,7 @@ public:
         result.won = state_ == State::Won;
         result.ballsUsed = shots_;
         result.score = score_;
+        result.breaks = breaks_;
         result.seconds = engine::Clock::Time() - startTime_;
         if (result.won)
         {
@@ -236,6 +318,19 @@ public:
     static constexpr float kBallRadius = 0.08f;
 
 private:
+    // The launcher and the centre it aims at.
+    static bool Line(glm::vec3& from, glm::vec3& centre)
+    {
+        engine::SceneObject* target = NewCircleControl::instance().trans_centerparent.Get();
+        if (target == nullptr)
+        {
+            return false;
+        }
+        from = C3PlayerControl::instance().GetTransform().Position();
+        centre = target->GetTransform().Position();
+        return glm::length(centre - from) > 1e-4f;
+    }
+
     static const CircleData* StageRow(int idx)
     {
         NewLevelValue* level = ConfigControl::instance().NewLevelConf().GetValueById(NewGamePanel::CurBigLevel);
@@ -252,11 +347,17 @@ private:
         links_.push_back(CenterBreak::eventCenterBreakEnd.Connect([this] { BreakEnd(); }));
         links_.push_back(C3PlayerControl::eventGameOver.Connect([this] { OutOfBalls(); }));
         links_.push_back(NewCircleControl::eventUpdateLevelProgress.Connect([this] { events_.push_back("progress"); }));
-        links_.push_back(NewCircleControl::eventUpdateGameState.Connect(
-            [this](bool on) { events_.push_back(on ? "play:on" : "play:off"); }));
+        links_.push_back(NewCircleControl::eventUpdateGameState.Connect([this](bool on) {
+            events_.push_back(on ? "play:on" : "play:off");
+            if (on)
+            {
+                preferLeft_ = preferPerStage_;
+            }
+        }));
         links_.push_back(ArcItem::eventBreakGlass.Connect([this](int ring, int count) {
             events_.push_back(engine::Format("break:{0}x{1}", ring, count));
             score_ += count * RowScore(ring);
+            breaks_ += count;
         }));
         links_.push_back(CenterItem::eventBreakCenter.Connect([this](int, int) {
             events_.push_back("centre");
@@ -335,7 +436,14 @@ private:
     int stock_ = 0;
     int shots_ = 0;
     int score_ = 0;
+    int breaks_ = 0;
     double startTime_ = 0.0;
     std::vector<std::string> events_;
     std::vector<engine::Connection> links_;
+    std::function<bool(const ArcItem&)> prefer_;
+    int preferPerStage_ = 0;
+    int preferLeft_ = 0;
+    std::vector<float> turnRate_;
+    std::vector<float> lastAngle_;
+    double lastTime_ = -1.0;
 };

@@ -96,8 +96,8 @@ int main(int argc, char** argv)
     for (int id : levels)
     {
         const FieldRun::Result r = run.Play(id);
-        std::printf("level %d: %s, balls %d of %d, stars %d, score %d, %.0f s%s%s\n", r.levelId,
-                    r.won ? "won" : "lost", r.ballsUsed, r.stock, r.stars, r.score, r.seconds,
+        std::printf("level %d: %s, balls %d of %d, stars %d, score %d, arcs broken %d, %.0f s%s%s\n", r.levelId,
+                    r.won ? "won" : "lost", r.ballsUsed, r.stock, r.stars, r.score, r.breaks, r.seconds,
                     r.reason.empty() ? "" : ", ", r.reason.c_str());
         std::fflush(stdout);
         (r.won ? passed : failed) += 1;
