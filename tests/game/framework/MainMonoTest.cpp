@@ -337,8 +337,14 @@ TEST_F(MainMonoTest, FinishedConstellationsCompleteTheirAchievementAndMissingRow
 
 TEST_F(MainMonoTest, LanguageOverrideIsSetWhenTheObjectIsCreated)
 {
-    Create({{"uselg", true}, {"lg", static_cast<int>(DeviceLanguage::Chinese)}});
-    EXPECT_EQ(AppConst::CurLanguage(), DeviceLanguage::Chinese);
+    const DeviceLanguage device = AppConst::DeviceLanguageFromLocale();
+    const DeviceLanguage other = device == DeviceLanguage::Chinese ? DeviceLanguage::English : DeviceLanguage::Chinese;
+    Create({{"uselg", false}, {"lg", static_cast<int>(other)}});
+    EXPECT_EQ(AppConst::CurLanguage(), device);
+    engine::Scene::Current().Clear();
+    AppConst::ResetLanguage();
+    Create({{"uselg", true}, {"lg", static_cast<int>(other)}});
+    EXPECT_EQ(AppConst::CurLanguage(), other);
 }
 
 TEST_F(MainMonoTest, StartUpAppliesTheSoundSettingsAndStoresTheLoginTime)
