@@ -28,13 +28,9 @@ bool IsPropCube(const engine::SceneObject* obj)
 {
     for (const engine::SceneObject* o = obj; o != nullptr; o = o->Parent())
     {
-        for (int i = 0; i < o->ComponentCount(); ++i)
+        if (o->GetComponent("GamePropCubeItem") != nullptr)
         {
-            engine::Component* c = o->GetComponentAt(i);
-            if (c != nullptr && c->TypeName() == "GamePropCubeItem")
-            {
-                return true;
-            }
+            return true;
         }
     }
     return false;

@@ -64,6 +64,7 @@ void GameFire::OnDisable()
 
 engine::Routine GameFire::FireContinuous()
 {
+    GameProp_Break::CloseGuideStep(17);
     while (GameProp_Break::IsContinuous)
     {
         if (NewCircleControl::IsGamePlay())

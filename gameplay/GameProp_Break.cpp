@@ -7,16 +7,29 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/LanguageManager.h"
+#include "framework/PanelName.h"
 #include "framework/SoundLayer.h"
 #include "framework/SoundManager.h"
+#include "framework/UIPanelManager.h"
 #include "gameplay/ArcItem.h"
 #include "gameplay/C3PlayerControl.h"
 #include "gameplay/CenterItem.h"
+#include "gameplay/FieldLookup.h"
+#include "gameplay/GuideRequest.h"
 #include "gameplay/NewCircleControl.h"
 #include "screens/NewGamePanel.h"
 
 #include <algorithm>
 #include <string>
+
+void GameProp_Break::CloseGuideStep(int step)
+{
+    if (FieldLookup::IsOpen("GuidePanel"))
+    {
+        FieldLookup::Call("GuideManager", "CloseGuide", step);
+    }
+}
 
 void GameProp_Break::OnEnable()
 {
@@ -71,6 +84,7 @@ void GameProp_Break::UpdateProp()
     if (held)
     {
         SetFill(1.0f);
+        GuideRequest::Show(14);
     }
     if (engine::Animator* animator = animator_handletips.Get())
     {
@@ -117,6 +131,7 @@ void GameProp_Break::MainMono_eventAddBall()
 
 void GameProp_Break::ShowNoChargeAlert()
 {
+    UIPanelManager::instance().OpenPanel(PanelName::Alert, {LanguageManager::instance().GetTextById(71)});
 }
 
 void GameProp_Break::OnClickedOneArc()
@@ -143,6 +158,7 @@ void GameProp_Break::OnClickedOneCircle()
     {
         return;
     }
+    CloseGuideStep(14);
     NewCircleControl& control = NewCircleControl::instance();
     if (!control.GetCircleExisting().empty() && !control.IsReplace())
     {
@@ -156,6 +172,7 @@ void GameProp_Break::OnClickedOneCircle()
 
 void GameProp_Break::OnClickedContinuous()
 {
+    CloseGuideStep(14);
     if (!NewCircleControl::IsGamePlay() || _propcount <= 0)
     {
         return;
@@ -166,6 +183,7 @@ void GameProp_Break::OnClickedContinuous()
 
 engine::Routine GameProp_Break::FireContinuous()
 {
+    GuideRequest::Show(17);
     propCount(0);
     IsContinuous = true;
     UpdateContinuousState.Raise();
@@ -178,8 +196,12 @@ engine::Routine GameProp_Break::FireContinuous()
             StopContinuous();
             co_return;
         }
-        elapsed += engine::Clock::DeltaTime();
-        SetFill(1.0f - elapsed / allTime);
+        // The tutorial's hint holds the clock.
+        if (!FieldLookup::IsOpen("GuidePanel"))
+        {
+            elapsed += engine::Clock::DeltaTime();
+            SetFill(1.0f - elapsed / allTime);
+        }
         co_await engine::NextFrame{};
     }
 }

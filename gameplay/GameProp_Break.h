@@ -49,6 +49,9 @@ public:
     void UpdateProp();
     void StopContinuous();
 
+    // Ends a tutorial step from the game, when the tutorial panel shows one.
+    static void CloseGuideStep(int step);
+
     float Fill() const { return fill; }
     float ContinuousElapsed() const { return elapsed; }
 

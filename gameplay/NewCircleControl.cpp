@@ -26,12 +26,14 @@
 #include "gameplay/C3SegmentPool.h"
 #include "gameplay/CircleItem.h"
 #include "gameplay/FieldLayers.h"
+#include "gameplay/FieldLookup.h"
 #include "gameplay/GameProp_Break.h"
 #include "gameplay/GridDissolve.h"
 #include "gameplay/OneLevel.h"
 #include "platform/InlandSdkTools.h"
 #include "presentation/C3CameraControl.h"
 #include "screens/NewGamePanel.h"
+#include "screens/StorePanel.h"
 
 #include <algorithm>
 
@@ -39,34 +41,13 @@ namespace
 {
 // The camera conducts the vortex and the grid clips; calls go by name so a camera without a clip
 // (or no camera at all, in headless runs) simply answers false.
-engine::Component* FindByType(const char* typeName)
-{
-    engine::Scene& scene = engine::Scene::Current();
-    for (int i = 0; i < scene.RootCount(); ++i)
-    {
-        engine::SceneObject* root = scene.GetRoot(i);
-        if (root == nullptr || root->IsDestroyed())
-        {
-            continue;
-        }
-        for (engine::Component* c : root->GetComponentsInChildren<engine::Component>(true))
-        {
-            if (c->TypeName() == typeName)
-            {
-                return c;
-            }
-        }
-    }
-    return nullptr;
-}
-
 engine::Component* Camera()
 {
     if (C3CameraControl::HasInstance())
     {
         return &C3CameraControl::instance();
     }
-    return FindByType("C3CameraControl");
+    return FieldLookup::Find("C3CameraControl");
 }
 
 bool CameraCall(const char* method, const engine::MethodArg& arg = {})
@@ -131,6 +112,8 @@ void NewCircleControl::OnStart()
 {
     subscriptions.push_back(NewGamePanel::eventGamePause.Connect(
         [this](bool state) { SetPauseSource(PauseSource::GamePanel, state); }));
+    subscriptions.push_back(StorePanel::eventGamePause.Connect(
+        [this](bool state) { SetPauseSource(PauseSource::Store, state); }));
     subscriptions.push_back(ArcItem::eventBreakGlass.Connect(
         [this](int circleidx, int count) { ArcItem_eventBreakGlass(circleidx, count); }));
     IniGlassMaterial();
