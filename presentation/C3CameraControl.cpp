@@ -552,6 +552,12 @@ void C3CameraControl::SetQuality(QualityEnum q)
             material->SetShader(shader);
         }
     }
+    // The level controller's pooled glass and model materials follow; it is only asked when the
+    // field is in the scene, so applying a quality never builds a level controller.
+    if (NewCircleControl::HasInstance())
+    {
+        NewCircleControl::instance().UpdateQuality(shader);
+    }
     engine::Log::Info(engine::Format("Render quality {0}: glass shader {1}, post effects {2}", static_cast<int>(q),
                                      shaderName, q == QualityEnum::HIGHT ? "on" : "off"));
 }
