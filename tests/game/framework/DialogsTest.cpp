@@ -59,7 +59,7 @@ protected:
     {
         std::vector<engine::SceneObject*> toasts;
         auto* alert = Panels().GetPanel<UIAlertPanel>(PanelName::Alert);
-        engine::SceneObject* parent = alert->GetObject();
+        engine::SceneObject* parent = alert->obj_item->Parent();
         for (int i = 0; i < parent->ChildCount(); ++i)
         {
             engine::SceneObject* child = parent->GetChild(i);
