@@ -12,6 +12,8 @@
 namespace engine
 {
 
+class Camera;
+
 // The root of an interface tree, or a nested drawing root with its own sorting.
 //
 // A root canvas (no Canvas above it) is scaled against the portrait reference: its size in
@@ -33,6 +35,9 @@ public:
     float matchWidthOrHeight = 0.0f;
     bool overrideSorting = false;
     int sortingOrder = 0;
+    // The interface camera of a root canvas: kept orthographic over exactly the canvas (half its
+    // height, centred on its object), so 3D things on its layers line up with the interface.
+    Handle<Camera> worldCamera;
 
     bool IsRootCanvas() const;
     Canvas* RootCanvas();
@@ -54,6 +59,10 @@ public:
     // The 2D affine map from a world matrix's local xy plane (y up) to canvas points, with the local
     // y flipped so that a y-down rect drawn through it keeps its top at the top.
     glm::mat3 LocalToCanvas(const glm::mat4& localToWorld) const;
+    // A world point as a camera sees it, as a canvas point (placing interface elements over the field).
+    glm::vec2 CameraWorldToCanvas(const Camera& camera, const glm::vec3& world) const;
+    // Fits worldCamera to the canvas (the interface pass does it every frame).
+    void FitCamera();
 
     // The screen in pixels: a test override, else the window, else the reference size (headless).
     static glm::vec2 ScreenSize();

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Canvas2D.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -44,6 +45,7 @@ struct State
     std::vector<Scene*> installed;
     std::map<int, PointerEventData> pointers;
     std::unique_ptr<Canvas2D> batch;
+    int overlay = 0;
 };
 
 State& GetState()
@@ -324,6 +326,12 @@ bool UISystem::Install(Scene& scene)
     }
     state.installed.push_back(&scene);
     scene.AddSystem(FramePhase::BeforeUpdate, [](float) { UISystem::Update(); });
+    if (state.overlay == 0)
+    {
+        state.overlay = RenderSystem::AddOverlay(overlayDepth, [](const OverlayContext& context) {
+            UISystem::Render(context.target);
+        });
+    }
     return true;
 }
 
@@ -331,6 +339,7 @@ void UISystem::LayoutAll()
 {
     for (Canvas* canvas : RootCanvases())
     {
+        canvas->FitCamera();
         SceneObject* object = canvas->GetObject();
         if (RectTransform* rect = object->GetComponent<RectTransform>())
         {

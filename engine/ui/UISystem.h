@@ -28,6 +28,8 @@ class UISystem
 public:
     // Canvas units a pointer must move before a drag starts.
     static inline float dragThreshold = 10.0f;
+    // Where the interface draws among the cameras (after every camera of lower depth).
+    static constexpr float overlayDepth = 100.0f;
 
     // Canvases add themselves when created (and install the pass into their scene).
     static void AddCanvas(Canvas& canvas);
