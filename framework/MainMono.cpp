@@ -140,8 +140,8 @@ void MainMono::OpenAds()
 {
     UIPanelManager& panels = UIPanelManager::instance();
     GameADManager& ads = GameADManager::instance();
-    const bool ask =
-        !ads.isOpenAd() && !panels.PanelIsOpen(PanelName::NewGamePanel) && !panels.PanelIsOpen(PanelName::StorePanel);
+    const bool ask = !ads.isOpenAd() && !panels.PanelIsOpen(PanelName::NewGamePanel) &&
+                     !panels.PanelIsOpen(PanelName::StorePanel);
     engine::Log::Info(engine::Format("Idle check at {0} s: {1}", engine::Clock::Time(),
                                      ask ? "asking for an interstitial" : "in a game or the store, no ad"));
     if (ask)
@@ -167,15 +167,16 @@ int MainMono::MarkLevelsWon(const ConstellationValue& constellation, int count)
     {
         if (i >= static_cast<int>(levelIds.size()))
         {
-            engine::Log::Warning(engine::Format("Old save: constellation {0} has only {1} levels", constellation.id,
-                                                levelIds.size()));
+            engine::Log::Warning(engine::Format("Old save: constellation {0} has only {1} levels",
+                                                constellation.id, levelIds.size()));
             break;
         }
         NewLevelValue* level = levels.GetValueById(levelIds[static_cast<std::size_t>(i)]);
         if (level == nullptr)
         {
-            engine::Log::Warning(engine::Format("Old save: big level {0} of constellation {1} is not in the table",
-                                                levelIds[static_cast<std::size_t>(i)], constellation.id));
+            engine::Log::Warning(
+                engine::Format("Old save: big level {0} of constellation {1} is not in the table",
+                               levelIds[static_cast<std::size_t>(i)], constellation.id));
             continue;
         }
         level->GetAllScore();
@@ -197,8 +198,8 @@ void MainMono::DealOldLevelData()
     int full = n / kOldLevelsPerConstellation;
     if (full > rows)
     {
-        engine::Log::Warning(engine::Format("Old save: level {0} is past the {1} constellations; all of them are marked",
-                                            n, rows));
+        engine::Log::Warning(engine::Format(
+            "Old save: level {0} is past the {1} constellations; all of them are marked", n, rows));
         full = rows;
     }
     int marked = 0;
@@ -218,13 +219,15 @@ void MainMono::DealOldLevelData()
         }
         else
         {
-            engine::Log::Warning(engine::Format("Old save: no constellation at position {0}; its {1} levels are skipped",
-                                                n / kOldLevelsPerConstellation, partial));
+            engine::Log::Warning(
+                engine::Format("Old save: no constellation at position {0}; its {1} levels are skipped",
+                               n / kOldLevelsPerConstellation, partial));
         }
     }
     // Stored whatever was skipped, so a bad old save is looked at once, not on every start.
     engine::KeyValueStore::SetInt(key_dealOldLevelData, 1);
-    engine::Log::Info(engine::Format("Old save converted: old level number {0}, {1} levels marked won", n, marked));
+    engine::Log::Info(
+        engine::Format("Old save converted: old level number {0}, {1} levels marked won", n, marked));
 }
 
 void MainMono::ExamAchieveLevelState()
@@ -235,15 +238,16 @@ void MainMono::ExamAchieveLevelState()
         const ConstellationValue* row = tables.ConstellationConf().GetValueById(id);
         if (row == nullptr)
         {
-            engine::Log::Warning(engine::Format("Constellation {0} is not in the table; its achievement is not checked", id));
+            engine::Log::Warning(
+                engine::Format("Constellation {0} is not in the table; its achievement is not checked", id));
             continue;
         }
         if (PlayerData::instance().GetCurLevelID(id) < static_cast<int>(row->LevelIDs().size()))
         {
             continue;
         }
-        const AchievementValue* achievement =
-            tables.AchievementConf().GetValueByType_Param(static_cast<int>(AchievementType::PassConstellation), id);
+        const AchievementValue* achievement = tables.AchievementConf().GetValueByType_Param(
+            static_cast<int>(AchievementType::PassConstellation), id);
         if (achievement != nullptr)
         {
             AchieveManager::instance().TriggerEnter(AchievementType::PassConstellation, {achievement->id});
@@ -257,7 +261,8 @@ bool MainMono::DebugAllowed(const char* operation) const
 {
     if (!debugOperations)
     {
-        engine::Log::Warning(std::string("Debug operation ") + operation + " refused: debug operations are off");
+        engine::Log::Warning(std::string("Debug operation ") + operation +
+                             " refused: debug operations are off");
     }
     return debugOperations;
 }
@@ -398,7 +403,8 @@ void RegisterMainMono()
         // The panel by its name ("LogoLoadingPanel") or its number.
         .Field(
             "FirstPanel", engine::FieldKind::String,
-            [](MainMono& mono, const nlohmann::json& value, const engine::ReferenceContext&) {
+            [](MainMono& mono, const nlohmann::json& value, const engine::ReferenceContext&)
+            {
                 if (value.is_number_integer())
                 {
                     mono.FirstPanel = static_cast<PanelName>(value.get<int>());
@@ -415,9 +421,8 @@ void RegisterMainMono()
                 engine::Log::Warning("MainMono.FirstPanel: no panel named " + value.dump());
                 return false;
             },
-            [](const MainMono& mono, const engine::ReferenceContext&) {
-                return nlohmann::json(PanelNameText(mono.FirstPanel));
-            })
+            [](const MainMono& mono, const engine::ReferenceContext&)
+            { return nlohmann::json(PanelNameText(mono.FirstPanel)); })
         .Field("uselg", &MainMono::uselg)
         .Field("lg", &MainMono::lg)
         .Field("sound_Left_Right", &MainMono::sound_Left_Right)

@@ -18,7 +18,7 @@ class ConstellationValue;
 // debug operations to scene buttons.
 class MainMono : public engine::Component
 {
-public:
+  public:
     // The idle wait after an ad-state event.
     static constexpr float kAdStateWait = 60.0f;
 
@@ -80,7 +80,7 @@ public:
     void TestConfig();
     void ExamSmallLevel();
 
-private:
+  private:
     bool DebugAllowed(const char* operation) const;
     // Records levels [0, count) of a constellation as won with their three-star score.
     static int MarkLevelsWon(const ConstellationValue& constellation, int count);

@@ -23,8 +23,8 @@ void GameADManager::OnCreate()
 {
     SingletonMono<GameADManager>::OnCreate();
     // The bridge hands the host's video answers to whoever listens; this is the listener.
-    videoDone_ = InlandSdkTools::eventShowAwardVideoCallBack.Connect(
-        [this](const std::string&) { ShowAwardVideoCallBack(); });
+    videoDone_ = InlandSdkTools::eventShowAwardVideoCallBack.Connect([this](const std::string&)
+                                                                     { ShowAwardVideoCallBack(); });
     videoFailed_ = InlandSdkTools::eventShowAwardVideoFailedCallBack.Connect(
         [this](const std::string& msg) { ShowAwardVideoFailedCallBack(msg); });
 }
@@ -135,7 +135,8 @@ void GameADManager::BannerShowStep()
     Scheduler& scheduler = Scheduler::Instance();
     scheduler.RemoveTimer(Scheduler::OnScheduler::Of<&GameADManager::BannerShowStep>(this));
     InlandSdkTools::instance().ShowBannerAd("main", true);
-    scheduler.AddTimer(kBannerShownSeconds, false, Scheduler::OnScheduler::Of<&GameADManager::BannerHideStep>(this));
+    scheduler.AddTimer(kBannerShownSeconds, false,
+                       Scheduler::OnScheduler::Of<&GameADManager::BannerHideStep>(this));
 }
 
 void GameADManager::BannerHideStep()
@@ -143,7 +144,8 @@ void GameADManager::BannerHideStep()
     Scheduler& scheduler = Scheduler::Instance();
     scheduler.RemoveTimer(Scheduler::OnScheduler::Of<&GameADManager::BannerHideStep>(this));
     InlandSdkTools::instance().HideBannerAd();
-    scheduler.AddTimer(kBannerHiddenSeconds, false, Scheduler::OnScheduler::Of<&GameADManager::BannerShowStep>(this));
+    scheduler.AddTimer(kBannerHiddenSeconds, false,
+                       Scheduler::OnScheduler::Of<&GameADManager::BannerShowStep>(this));
 }
 
 void GameADManager::ShowBannerAd(const std::string& eventtype, bool isbottom)

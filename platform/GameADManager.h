@@ -15,7 +15,7 @@
 // of the two ad-offer cooldowns kept in the save.
 class GameADManager : public SingletonMono<GameADManager>
 {
-public:
+  public:
     static constexpr float kBannerShownSeconds = 25.0f;
     static constexpr float kBannerHiddenSeconds = 5.0f;
     static constexpr int kTextNoNetwork = 1;
@@ -76,7 +76,7 @@ public:
     static void SetNetworkCheck(std::function<bool()> check);
     static bool NetworkReachable();
 
-private:
+  private:
     void isOpenAd(bool value);
     void BannerShowStep();
     void BannerHideStep();

@@ -14,16 +14,16 @@
 
 PurchaserManager::PurchaserManager()
 {
-    connections_[0] = InlandSdkTools::eventOnPurchaseSuccess.Connect(
-        [this](const std::string& id) { OnPurchaseSuccess(id); });
-    connections_[1] = InlandSdkTools::eventOnPurchaseFailed.Connect(
-        [this](const std::string& msg) { OnPurchaseFailed(msg); });
-    connections_[2] = InlandSdkTools::eventCheckPayCallBack.Connect(
-        [this](const std::string& id) { CheckPayCallBack(id); });
-    connections_[3] = InlandSdkTools::eventUseRedemptionSuccess.Connect(
-        [this](const std::string& id) { UseRedemptionSuccess(id); });
-    connections_[4] = InlandSdkTools::eventUseRedemptionFailed.Connect(
-        [this](const std::string& msg) { UseRedemptionFailed(msg); });
+    connections_[0] = InlandSdkTools::eventOnPurchaseSuccess.Connect([this](const std::string& id)
+                                                                     { OnPurchaseSuccess(id); });
+    connections_[1] = InlandSdkTools::eventOnPurchaseFailed.Connect([this](const std::string& msg)
+                                                                    { OnPurchaseFailed(msg); });
+    connections_[2] = InlandSdkTools::eventCheckPayCallBack.Connect([this](const std::string& id)
+                                                                    { CheckPayCallBack(id); });
+    connections_[3] = InlandSdkTools::eventUseRedemptionSuccess.Connect([this](const std::string& id)
+                                                                        { UseRedemptionSuccess(id); });
+    connections_[4] = InlandSdkTools::eventUseRedemptionFailed.Connect([this](const std::string& msg)
+                                                                       { UseRedemptionFailed(msg); });
 }
 
 void PurchaserManager::Initialize()
@@ -37,8 +37,8 @@ void PurchaserManager::Initialize()
     {
         if (row.productID != "0")
         {
-            products.push_back(
-                IniProduct(row.productID, row.productType, row.productName, row.productDesc, row.price, row.num));
+            products.push_back(IniProduct(row.productID, row.productType, row.productName, row.productDesc,
+                                          row.price, row.num));
         }
     }
     StoreProduct = std::move(products);
@@ -46,8 +46,8 @@ void PurchaserManager::Initialize()
 }
 
 Product PurchaserManager::IniProduct(const std::string& productId, const std::string& productType,
-                                     const std::string& productName, const std::string& productDesc, int price,
-                                     int num)
+                                     const std::string& productName, const std::string& productDesc,
+                                     int price, int num)
 {
     Product product;
     product.productId = productId;
@@ -95,8 +95,8 @@ bool PurchaserManager::BuyProductID(const std::string& storeid, std::function<vo
     const Product* product = GetProductsByID(storeid);
     if (product == nullptr)
     {
-        engine::Log::Info(
-            "BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
+        engine::Log::Info("BuyProductID: FAIL. Not purchasing product, either is not found or is not "
+                          "available for purchase");
         return false;
     }
     BuyCallBack = std::move(callBack);
@@ -119,8 +119,9 @@ void PurchaserManager::OnPurchaseSuccess(const std::string& productId)
     // unreported, the host delivers it again through CheckPayCallBack.
     if (!productId.empty() && productId != pendingProductId_)
     {
-        engine::Log::Info(engine::Format("PurchaserManager: success for {0} while {1} is being bought; left open",
-                                         productId, pendingProductId_));
+        engine::Log::Info(
+            engine::Format("PurchaserManager: success for {0} while {1} is being bought; left open",
+                           productId, pendingProductId_));
         return;
     }
     AddGoodsByProductID(productId, false);
@@ -220,10 +221,12 @@ void PurchaserManager::OpenAlert(int textId)
 
 void PurchaserManager::ShowGiftFlight(int num)
 {
-    auto transformOf = [](const engine::ObjectRef& ref) {
+    auto transformOf = [](const engine::ObjectRef& ref)
+    {
         engine::SceneObject* object = ref.Get();
         return object != nullptr ? &object->GetTransform() : nullptr;
     };
-    CommonFunc::ShowFlyGold(num, transformOf(GameGoldPanel::centerTrans), transformOf(GameGoldPanel::GoldIconTrans),
+    CommonFunc::ShowFlyGold(num, transformOf(GameGoldPanel::centerTrans),
+                            transformOf(GameGoldPanel::GoldIconTrans),
                             transformOf(GameGoldPanel::GoldBarTrans), GameGoldPanel::GoldText.Get());
 }

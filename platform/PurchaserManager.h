@@ -15,7 +15,7 @@
 // game only ever receives a product id.
 class PurchaserManager : public SingleInstance<PurchaserManager>
 {
-public:
+  public:
     static constexpr int kTextEmptyOrder = 75;
     static constexpr int kTextCodeRefused = 100;
 
@@ -42,7 +42,8 @@ public:
     // First product with that id in table order; null when none.
     const Product* GetProductsByID(const std::string& storeid) const;
     static Product IniProduct(const std::string& productId, const std::string& productType,
-                              const std::string& productName, const std::string& productDesc, int price, int num);
+                              const std::string& productName, const std::string& productDesc, int price,
+                              int num);
     // Empty (with a log line) before Initialize.
     std::vector<Product> GetAllProduct() const;
     void TestProduct();
@@ -55,7 +56,7 @@ public:
     const std::string& PendingProductId() const { return pendingProductId_; }
     bool RedemptionPending() const { return redemptionPending_; }
 
-private:
+  private:
     static void OpenAlert(int textId);
     static void ShowGiftFlight(int num);
 

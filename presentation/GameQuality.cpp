@@ -43,9 +43,15 @@ void GameQuality::UpdateQuality()
     int textId = 0;
     switch (curquality)
     {
-    case QualityEnum::LOW: textId = kTextLow; break;
-    case QualityEnum::MIDDLE: textId = kTextMiddle; break;
-    case QualityEnum::HIGHT: textId = kTextHight; break;
+    case QualityEnum::LOW:
+        textId = kTextLow;
+        break;
+    case QualityEnum::MIDDLE:
+        textId = kTextMiddle;
+        break;
+    case QualityEnum::HIGHT:
+        textId = kTextHight;
+        break;
     }
     if (textId != 0)
     {

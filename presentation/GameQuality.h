@@ -12,7 +12,7 @@
 // stored; the component is the settings widget that cycles through the levels.
 class GameQuality : public engine::Component
 {
-public:
+  public:
     static inline const std::string key_quality_bloom = "key_quality_bloom";
     static constexpr int kDeviceFrequencyAbove = 2000; // MHz
     static constexpr int kDeviceMemoryAtLeast = 4096;  // MB

@@ -9,7 +9,7 @@
 // A recording host that also notes the game time of every call, for timelines of host requests.
 class TimedTransport : public RecordingTransport
 {
-public:
+  public:
     struct Timed
     {
         double time;

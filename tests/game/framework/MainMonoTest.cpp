@@ -33,7 +33,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class MainMonoTest : public EngineFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
@@ -96,7 +96,10 @@ protected:
     }
 
     static void OldLevel(int oldNumber) { engine::KeyValueStore::SetInt("key_new_curlevelid", oldNumber); }
-    static int LevelsWon(int constellationId) { return PlayerData::instance().GetCurLevelID(constellationId); }
+    static int LevelsWon(int constellationId)
+    {
+        return PlayerData::instance().GetCurLevelID(constellationId);
+    }
 
     TempFolder data;
     std::string oldAssets;
@@ -152,13 +155,27 @@ TEST_P(IdleTimeline, RequestsTheIdleInterstitialOnTime)
             case IdleAction::TouchDown:
                 engine::Input::Inject({engine::InputEvent::Type::Down, 0, {288.0f, 900.0f}});
                 break;
-            case IdleAction::TouchUp: engine::Input::Inject({engine::InputEvent::Type::Up, 0, {288.0f, 900.0f}}); break;
-            case IdleAction::Resume: engine::Scene::Current().BroadcastAppPause(false); break;
-            case IdleAction::OpenGame: panels.OpenPanel(&game); break;
-            case IdleAction::CloseGame: panels.ClosePanel(&game); break;
-            case IdleAction::OpenStore: panels.OpenPanel(&store); break;
-            case IdleAction::CloseStore: panels.ClosePanel(&store); break;
-            case IdleAction::RewardedVideo: GameADManager::instance().PlayAwardVideo(AwardAdType::free); break;
+            case IdleAction::TouchUp:
+                engine::Input::Inject({engine::InputEvent::Type::Up, 0, {288.0f, 900.0f}});
+                break;
+            case IdleAction::Resume:
+                engine::Scene::Current().BroadcastAppPause(false);
+                break;
+            case IdleAction::OpenGame:
+                panels.OpenPanel(&game);
+                break;
+            case IdleAction::CloseGame:
+                panels.ClosePanel(&game);
+                break;
+            case IdleAction::OpenStore:
+                panels.OpenPanel(&store);
+                break;
+            case IdleAction::CloseStore:
+                panels.ClosePanel(&store);
+                break;
+            case IdleAction::RewardedVideo:
+                GameADManager::instance().PlayAwardVideo(AwardAdType::free);
+                break;
             }
             ++next;
         }
@@ -191,7 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
                  250.0,
                  {150, 180, 195, 225, 240}},
         IdleCase{"ResumeLeavesOneChain", {{10.0, IdleAction::Resume}}, 250.0, {55, 100, 145, 190, 235}},
-        IdleCase{"AdStateEventWaitsSixtySeconds", {{10.0, IdleAction::RewardedVideo}}, 240.0, {70, 115, 160, 205}}),
+        IdleCase{"AdStateEventWaitsSixtySeconds",
+                 {{10.0, IdleAction::RewardedVideo}},
+                 240.0,
+                 {70, 115, 160, 205}}),
     [](const ::testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
 
 // --- share reward ------------------------------------------------------------------------------
@@ -201,11 +221,13 @@ TEST_F(MainMonoTest, ShareRewardRunsOnceAtTheNextResume)
     Start();
     std::vector<std::string> ran;
     MainMono::SetShareCallBack([&] { ran.push_back("first"); });
-    MainMono::SetShareCallBack([&] {
-        ran.push_back("second");
-        // A share started from inside the reward waits for the next resume.
-        MainMono::SetShareCallBack([&] { ran.push_back("third"); });
-    });
+    MainMono::SetShareCallBack(
+        [&]
+        {
+            ran.push_back("second");
+            // A share started from inside the reward waits for the next resume.
+            MainMono::SetShareCallBack([&] { ran.push_back("third"); });
+        });
     engine::Scene& scene = engine::Scene::Current();
     scene.BroadcastAppPause(true);
     EXPECT_TRUE(ran.empty());
@@ -247,7 +269,8 @@ TEST_P(OldSaveConversion, MarksTheLevelsOfTheOldNumber)
         const auto record = PlayerData::instance().GetLevelState(1, 0);
         ASSERT_TRUE(record.has_value());
         ConfigControl& tables = ConfigControl::instance();
-        NewLevelValue* level = tables.NewLevelConf().GetValueById(tables.ConstellationConf().GetValueById(1)->LevelIDs()[0]);
+        NewLevelValue* level =
+            tables.NewLevelConf().GetValueById(tables.ConstellationConf().GetValueById(1)->LevelIDs()[0]);
         ASSERT_NE(level, nullptr);
         level->GetAllScore();
         EXPECT_EQ(record->maxscore, level->three_star_score);
@@ -257,10 +280,11 @@ TEST_P(OldSaveConversion, MarksTheLevelsOfTheOldNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OldSaveConversion,
-                         ::testing::Values(OldSaveCase{"FreshInstall", 0, 0, 0}, OldSaveCase{"N59", 58, 14, 0},
-                                           OldSaveCase{"N60", 59, 15, 0}, OldSaveCase{"N61", 60, 15, 0},
-                                           OldSaveCase{"N70", 69, 15, 2}),
-                         [](const ::testing::TestParamInfo<OldSaveCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(OldSaveCase{"FreshInstall", 0, 0, 0},
+                                           OldSaveCase{"N59", 58, 14, 0}, OldSaveCase{"N60", 59, 15, 0},
+                                           OldSaveCase{"N61", 60, 15, 0}, OldSaveCase{"N70", 69, 15, 2}),
+                         [](const ::testing::TestParamInfo<OldSaveCase>& info)
+                         { return std::string(info.param.name); });
 
 // Old saves the shipped tables do not fit: whatever cannot be marked is skipped, and the done flag
 // is stored so the next start does not try again.
@@ -269,8 +293,8 @@ struct BadOldSaveCase
     const char* name;
     int oldNumber;
     std::function<void(ConstellationConfig&)> change;
-    int firstWon;  // the level after the last one of constellation 1 marked won
-    int lastWon;   // of the last constellation in the table
+    int firstWon; // the level after the last one of constellation 1 marked won
+    int lastWon;  // of the last constellation in the table
 };
 
 class BadOldSave : public MainMonoTest, public ::testing::WithParamInterface<BadOldSaveCase>
@@ -299,9 +323,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadOldSaveCase{"ShortConstellation", 60,
                        [](ConstellationConfig& t) { t.dataMaps[0].levelID = "1,2,3,4,5,6,7,8,9,10"; }, 10, 0},
         BadOldSaveCase{"MissingBigLevel", 60,
-                       [](ConstellationConfig& t) { t.dataMaps[0].levelID = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,99999"; },
+                       [](ConstellationConfig& t)
+                       { t.dataMaps[0].levelID = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,99999"; },
                        14, 0},
-        BadOldSaveCase{"MissingPartialConstellation", 69, [](ConstellationConfig& t) { t.dataMaps.resize(1); }, 15, 15}),
+        BadOldSaveCase{"MissingPartialConstellation", 69,
+                       [](ConstellationConfig& t) { t.dataMaps.resize(1); }, 15, 15}),
     [](const ::testing::TestParamInfo<BadOldSaveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainMonoTest, StartUpWithTheConversionDoneChangesNoRecord)
@@ -321,7 +347,8 @@ TEST_F(MainMonoTest, FinishedConstellationsCompleteTheirAchievementAndMissingRow
     std::erase_if(constellations.dataMaps, [](const ConstellationValue& row) { return row.id == 3; });
     ConfigControl::instance().Use(std::move(constellations));
     AchievementConfig achievements = ConfigControl::instance().AchievementConf();
-    std::erase_if(achievements.dataMaps, [](const AchievementValue& row) { return row.type == 15 && row.param == 2; });
+    std::erase_if(achievements.dataMaps,
+                  [](const AchievementValue& row) { return row.type == 15 && row.param == 2; });
     ConfigControl::instance().Use(std::move(achievements));
     AchieveManager::instance().Initialize();
     OldLevel(119); // constellations 1 and 2 finished
@@ -338,7 +365,8 @@ TEST_F(MainMonoTest, FinishedConstellationsCompleteTheirAchievementAndMissingRow
 TEST_F(MainMonoTest, LanguageOverrideIsSetWhenTheObjectIsCreated)
 {
     const DeviceLanguage device = AppConst::DeviceLanguageFromLocale();
-    const DeviceLanguage other = device == DeviceLanguage::Chinese ? DeviceLanguage::English : DeviceLanguage::Chinese;
+    const DeviceLanguage other =
+        device == DeviceLanguage::Chinese ? DeviceLanguage::English : DeviceLanguage::Chinese;
     Create({{"uselg", false}, {"lg", static_cast<int>(other)}});
     EXPECT_EQ(AppConst::CurLanguage(), device);
     engine::Scene::Current().Clear();

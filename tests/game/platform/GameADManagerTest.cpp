@@ -17,7 +17,7 @@ namespace
 {
 class GameADManagerTest : public EngineFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
@@ -29,9 +29,8 @@ protected:
         InlandSdkTools::SetTransport(host);
         InlandSdkTools::instance();
         adState = GameADManager::eventUpdateAdState.Connect([this] { ++adStateRaised; });
-        granted = GameADManager::eventAwardVideoCallBack.Connect([this](const std::string& scene) {
-            grants.push_back(scene);
-        });
+        granted = GameADManager::eventAwardVideoCallBack.Connect([this](const std::string& scene)
+                                                                 { grants.push_back(scene); });
     }
     void TearDown() override
     {
@@ -75,8 +74,8 @@ TEST_F(GameADManagerTest, SetUpPreloadsInOrderAndStartsTheBanner)
     GameADManager::instance().Initialize();
     std::vector<std::string> methods = host->Methods();
     std::erase(methods, std::string("includeAD"));
-    EXPECT_EQ(methods, (std::vector<std::string>{"loadRewardVideo", "loadInterstitial", "loadInterstitialVideoAd",
-                                                 "openBannerADBottom"}));
+    EXPECT_EQ(methods, (std::vector<std::string>{"loadRewardVideo", "loadInterstitial",
+                                                 "loadInterstitialVideoAd", "openBannerADBottom"}));
     const auto banner = host->CallsOf("openBannerADBottom");
     ASSERT_EQ(banner.size(), 1u);
     EXPECT_EQ(banner[0].args, HostArgs{std::string("main")});

@@ -32,7 +32,7 @@ GoldStoreValue Row(int id, std::string productID, int num, int price)
 
 class PurchaserManagerTest : public EngineFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
@@ -42,8 +42,8 @@ protected:
         InlandSdkTools::SetTransport(host);
         InlandSdkTools::instance();
         GoldStoreConfig store;
-        store.dataMaps = {Row(1, "1", 600, 6), Row(2, "2", 1300, 12), Row(3, "3", 3500, 30), Row(5, "0", 0, 0),
-                          Row(7, "gift_300", 300, 0)};
+        store.dataMaps = {Row(1, "1", 600, 6), Row(2, "2", 1300, 12), Row(3, "3", 3500, 30),
+                          Row(5, "0", 0, 0), Row(7, "gift_300", 300, 0)};
         ConfigControl::instance().Use(std::move(store));
         PurchaserManager::instance().Initialize();
         host->ClearCalls();
@@ -106,7 +106,8 @@ TEST_P(OrderScripts, CreditEachPaidOrderOnceAndReportOnlyWhatWasCredited)
     const int goldBefore = player.GetPlayerGold();
     std::vector<std::string> delivered;
     // The store screen's delivery function credits the pack's gold itself.
-    auto deliver = [&](const Product& product) {
+    auto deliver = [&](const Product& product)
+    {
         delivered.push_back(product.productId);
         player.SetPlayerGold(product.num, true);
     };
@@ -114,13 +115,27 @@ TEST_P(OrderScripts, CreditEachPaidOrderOnceAndReportOnlyWhatWasCredited)
     {
         switch (step.kind)
         {
-        case Exchange::Buy: EXPECT_TRUE(store.BuyProductID(step.id, deliver)); break;
-        case Exchange::Paid: host->Inject("OnPurchaseSuccess", step.id); break;
-        case Exchange::Failed: host->Inject("OnPurchaseFailed", "cancelled"); break;
-        case Exchange::Redelivered: host->Inject("CheckPayCallBack", step.id); break;
-        case Exchange::SendCode: store.UseRedemptionCode(step.id); break;
-        case Exchange::CodeAccepted: host->Inject("UseRedemptionSuccess", step.id); break;
-        case Exchange::CodeRefused: host->Inject("UseRedemptionFailed", "invalid"); break;
+        case Exchange::Buy:
+            EXPECT_TRUE(store.BuyProductID(step.id, deliver));
+            break;
+        case Exchange::Paid:
+            host->Inject("OnPurchaseSuccess", step.id);
+            break;
+        case Exchange::Failed:
+            host->Inject("OnPurchaseFailed", "cancelled");
+            break;
+        case Exchange::Redelivered:
+            host->Inject("CheckPayCallBack", step.id);
+            break;
+        case Exchange::SendCode:
+            store.UseRedemptionCode(step.id);
+            break;
+        case Exchange::CodeAccepted:
+            host->Inject("UseRedemptionSuccess", step.id);
+            break;
+        case Exchange::CodeRefused:
+            host->Inject("UseRedemptionFailed", "invalid");
+            break;
         }
         Step();
     }
@@ -134,9 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OrderScripts,
     ::testing::Values(
         OrderCase{"PaidPack", {{E::Buy, "2"}, {E::Paid, "2"}}, 1300, {"2"}, {{"2", false}}},
-        OrderCase{"SecondSuccessIgnored", {{E::Buy, "2"}, {E::Paid, "2"}, {E::Paid, "2"}}, 1300, {"2"}, {{"2", false}}},
+        OrderCase{"SecondSuccessIgnored",
+                  {{E::Buy, "2"}, {E::Paid, "2"}, {E::Paid, "2"}},
+                  1300,
+                  {"2"},
+                  {{"2", false}}},
         // A payment the host first reported failed is still paid for once it succeeds.
-        OrderCase{"SuccessAfterFailure", {{E::Buy, "2"}, {E::Failed, ""}, {E::Paid, "2"}}, 1300, {}, {{"2", false}}},
+        OrderCase{"SuccessAfterFailure",
+                  {{E::Buy, "2"}, {E::Failed, ""}, {E::Paid, "2"}},
+                  1300,
+                  {},
+                  {{"2", false}}},
         // A re-delivery is credited on its own and leaves the purchase in progress alone.
         OrderCase{"RedeliveryDuringPurchase",
                   {{E::Buy, "2"}, {E::Redelivered, "3"}, {E::Paid, "2"}},
@@ -156,7 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         OrderCase{"GiftAnswerNobodyAskedFor", {{E::CodeAccepted, "gift_300"}}, 0, {}, {}},
         OrderCase{"GiftCodeForRowNotForSale", {{E::SendCode, "abc"}, {E::CodeAccepted, "0"}}, 0, {}, {}},
-        OrderCase{"GiftCodeRefused", {{E::SendCode, "abc"}, {E::CodeRefused, ""}, {E::CodeAccepted, "gift_300"}}, 0, {},
+        OrderCase{"GiftCodeRefused",
+                  {{E::SendCode, "abc"}, {E::CodeRefused, ""}, {E::CodeAccepted, "gift_300"}},
+                  0,
+                  {},
                   {}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 

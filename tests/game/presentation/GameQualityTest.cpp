@@ -18,7 +18,7 @@ namespace
 // A label that keeps what it is given.
 class LabelProbe : public engine::Component, public ITextTarget
 {
-public:
+  public:
     std::string GetText() const override { return text; }
     void SetText(const std::string& value) override { text = value; }
     std::string text;
@@ -26,7 +26,7 @@ public:
 
 class GameQualityTest : public EngineFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
@@ -63,12 +63,13 @@ struct DeviceCase
 TEST(GameQualityDeviceRule, HighOnlyAbove2000MHzWithAtLeast4096MB)
 {
     const DeviceCase cases[] = {
-        {2000, 8192, QualityEnum::LOW},  {2001, 4095, QualityEnum::LOW}, {2001, 4096, QualityEnum::HIGHT},
+        {2000, 8192, QualityEnum::LOW},    {2001, 4095, QualityEnum::LOW}, {2001, 4096, QualityEnum::HIGHT},
         {3500, 16384, QualityEnum::HIGHT}, {0, 0, QualityEnum::LOW},
     };
     for (const DeviceCase& c : cases)
     {
-        EXPECT_EQ(GameQuality::QualityForDevice(c.mhz, c.memory), c.expected) << c.mhz << " MHz, " << c.memory << " MB";
+        EXPECT_EQ(GameQuality::QualityForDevice(c.mhz, c.memory), c.expected)
+            << c.mhz << " MHz, " << c.memory << " MB";
     }
 }
 
@@ -89,8 +90,10 @@ struct ApplyCase
 
 TEST_F(GameQualityTest, ApplyingALevelSetsPostEffectsGlassAndHidesTheGrid)
 {
-    const ApplyCase cases[] = {
-        {2, true, "Custom/MyGlass"}, {1, false, "Custom/MyGlass"}, {0, false, "Custom/MyGlassLow"}, {7, false, nullptr}};
+    const ApplyCase cases[] = {{2, true, "Custom/MyGlass"},
+                               {1, false, "Custom/MyGlass"},
+                               {0, false, "Custom/MyGlassLow"},
+                               {7, false, nullptr}};
     for (const ApplyCase& c : cases)
     {
         camera->postEffects.enabled = !c.postEffects;
@@ -99,7 +102,8 @@ TEST_F(GameQualityTest, ApplyingALevelSetsPostEffectsGlassAndHidesTheGrid)
         control->SetQuality(static_cast<QualityEnum>(c.level));
         EXPECT_EQ(camera->postEffects.enabled, c.postEffects) << c.level;
         EXPECT_FALSE(grid->ActiveSelf()) << c.level;
-        const std::shared_ptr<engine::Shader> expected = engine::Shader::Find(c.shader != nullptr ? c.shader : "Ringshot/Unlit");
+        const std::shared_ptr<engine::Shader> expected =
+            engine::Shader::Find(c.shader != nullptr ? c.shader : "Ringshot/Unlit");
         EXPECT_EQ(glass->GetShader(), expected) << c.level;
     }
 }
@@ -125,7 +129,8 @@ TEST_F(GameQualityTest, ThreePressesComeBackStoringEachLevel)
         postEffects.push_back(camera->postEffects.enabled);
         for (int i = 0; i < 3; ++i)
         {
-            EXPECT_EQ(quality->img_quality[static_cast<std::size_t>(i)].Get()->ActiveSelf(), i == stored.back());
+            EXPECT_EQ(quality->img_quality[static_cast<std::size_t>(i)].Get()->ActiveSelf(),
+                      i == stored.back());
         }
     }
     EXPECT_EQ(stored, (std::vector<int>{2, 0, 1}));
