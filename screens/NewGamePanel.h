@@ -152,6 +152,7 @@ private:
     engine::Routine OpenFail();
     engine::Routine ContinueGame();
     engine::Routine UpdateUseTime();
+    static bool TutorialPresent();
     void LeaveLevel();
     void StopContinuousFire();
     int StageCount();

@@ -317,30 +317,35 @@ def win_view():
               for i, (x, y, s) in enumerate([(-110, -10, 96), (0, 10, 118), (110, -10, 96)])]),
         node("ScoreTitle", rect(pos=(0, -6), size=(300, 30)), text("", 24, "#C9C4FF", text_id=535)),
         node("Score", rect(pos=(0, -48), size=(360, 64)), text("0", 52, GOLD, outline="#5A3B00")),
+        # The best-score line keeps its two texts centred on the panel; the widget's own centring moves an
+        # empty marker instead.
         node("Best", rect(pos=(0, -98), size=(360, 34)), [{"type": "GameMaxScore", "fields": {
-            "text_Title": "Win/Panel/Best/Line/Title#LocalisedText",
-            "text_score": "Win/Panel/Best/Line/Value#LocalisedText",
-            "trans_text": "Win/Panel/Best/Line#RectTransform"}}], [
-            node("Line", rect(pos=(0, 0), size=(300, 34)), [], [
-                node("Title", rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(120, 34)),
-                     text("", 24, "#C9C4FF", align="MiddleLeft")),
-                node("Value", rect((0, 0.5), pivot=(0, 0.5), pos=(130, 0), size=(150, 34)),
-                     text("", 24, WHITE, align="MiddleLeft"))])]),
-        node("BallFly", rect(pos=(0, -150), size=(60, 60)),
+            "text_Title": "Win/Panel/Best/Title#LocalisedText",
+            "text_score": "Win/Panel/Best/Value#LocalisedText",
+            "trans_text": "Win/Panel/Best/Shift#RectTransform"}}], [
+            node("Title", rect((0.5, 0.5), pivot=(1, 0.5), pos=(-6, 0), size=(170, 34)),
+                 text("", 24, "#C9C4FF", align="MiddleRight")),
+            node("Value", rect((0.5, 0.5), pivot=(0, 0.5), pos=(6, 0), size=(170, 34)),
+                 text("", 24, WHITE, align="MiddleLeft")),
+            node("Shift", rect(size=(0, 0)))]),
+        node("BallFly", rect(pos=(-150, -46), size=(60, 60)),
              [animator("", [state("bullet_fly_donghua", "Anim/bullet_fly")])],
              [node("Icon", rect(size=(44, 44)), [image("common/ball")])], active=False),
-        ingame_button("BtnRestart", (0.5, 0.5), (-160, -236), (120, 96), "common/btn_blue", "OnClickedRestart",
+        # The count-up ends by popping these to 1.2 times their size.
+        ingame_button("BtnRestart", (0.5, 0.5), (-168, -228), (96, 80), "common/btn_blue", "OnClickedRestart",
                       icon="ingame/icon_restart"),
-        ingame_button("BtnHome", (0.5, 0.5), (-30, -236), (120, 96), "common/btn_blue", "OnClickedHome",
+        ingame_button("BtnHome", (0.5, 0.5), (-52, -228), (96, 80), "common/btn_blue", "OnClickedHome",
                       icon="ingame/icon_home"),
-        ingame_button("BtnNext", (0.5, 0.5), (134, -236), (184, 96), "common/btn_green", "OnClickedNext",
+        ingame_button("BtnNext", (0.5, 0.5), (110, -228), (160, 80), "common/btn_green", "OnClickedNext",
                       label_id=508),
-        ingame_button("BtnSkin", (0.5, 0.5), (0, -344), (240, 76), "common/btn_orange", "OnClickedSkin",
+        ingame_button("BtnSkin", (0.5, 0.5), (0, -370), (200, 64), "common/btn_orange", "OnClickedSkin",
                       label_id=503, label_outline="#8A4B00", active=False),
     ])
-    rate = node("BtnRate", rect((1, 1), pos=(-70, -160), size=(88, 88)),
+    rate = node("BtnRate", rect((0.5, 0.5), pos=(0, -452), size=(80, 80)),
                 [image("common/btn_round", raycast=True)] + opener("RateTipPanel"),
-                [node("Icon", rect(size=(52, 52)), [image("common/star_filled", preserve=True)])], active=False)
+                [node("Icon", rect(size=(52, 52)), [image("common/star_filled", preserve=True)]),
+                 node("Label", rect(pos=(0, -64), size=(200, 32)), text("", 24, text_id=519, outline="#2B1B5A"))],
+                active=False)
     return node("Win", stretch(), [image(color=DIM, raycast=True)], [panel, rate], active=False)
 
 

@@ -1,0 +1,186 @@
+#include "scene/ScreensSceneFixture.h"
+
+#include "data/ConfigControl.h"
+#include "data/ConstellationConfig.h"
+#include "data/PlayerLevelValue.h"
+#include "engine/storage/Files.h"
+#include "gameplay/C3PlayerControl.h"
+#include "gameplay/NewCircleControl.h"
+#include "presentation/C3CameraControl.h"
+#include "screens/GameScore.h"
+
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace
+{
+const std::string kPanels = "PanelParent/";
+const std::string kPlay = kPanels + "HomePanel/BtnPlay";
+const std::string kGame = kPanels + "NewGamePanel";
+const std::string kFire = kGame + "/HUD/Bottom/Fire";
+const std::string kWin = kGame + "/Win";
+const std::string kFail = kGame + "/Fail";
+const std::string kRecordOfLevelOne = "key_Constellation_Level_1000";
+
+std::string ReadStore(const std::string& path, const std::string& key)
+{
+    // Another run of the game reading the file.
+    engine::KeyValueStore::Close();
+    EXPECT_TRUE(engine::KeyValueStore::Open(path));
+    return engine::KeyValueStore::GetString(key, "");
+}
+
+class LevelAttemptTest : public ScreensSceneFixture
+{
+protected:
+    // Home, Play, then the fire button pressed every quarter second while play is on, until `done`.
+    bool PlayUntil(const std::function<bool()>& done, double seconds)
+    {
+        Tap(kPlay);
+        if (!RunUntil([] { return PanelOpen(PanelName::NewGamePanel); }, 5.0))
+        {
+            ADD_FAILURE() << "Play did not open the in-game screen";
+            return false;
+        }
+        return RunUntil(
+            [&] {
+                if (done())
+                {
+                    return true;
+                }
+                if (NewCircleControl::IsGamePlay() && Shown(kFire))
+                {
+                    Tap(kFire);
+                }
+                Step(10);
+                return false;
+            },
+            seconds);
+    }
+
+    // Replaces shipped table rows through the writable table folder, as a player's device may.
+    void OverrideRows(const std::string& table, const std::function<void(nlohmann::json& row)>& edit)
+    {
+        std::ifstream shipped(std::string(RINGSHOT_SOURCE_DIR) + "/assets/Config/Json/" + table + ".json");
+        nlohmann::json document = nlohmann::json::parse(shipped);
+        for (nlohmann::json& row : document["dataMaps"])
+        {
+            edit(row);
+        }
+        const std::filesystem::path folder = std::filesystem::path(engine::AppFolders::Data()) / "Config" / "Json";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / (table + ".json")) << document.dump();
+    }
+};
+
+TEST_F(LevelAttemptTest, TouchesPlayBigLevelOneFromHomeToTheWinViewAndTheRecordIsStored)
+{
+    ReachHome();
+    ASSERT_EQ(engine::KeyValueStore::GetString(kRecordOfLevelOne, ""), "");
+
+    ASSERT_TRUE(PlayUntil([] { return Shown(kWin); }, 240.0)) << "level 1 was not won by steady fire";
+    EXPECT_FALSE(Shown(kFail));
+    EXPECT_EQ(host->CountOf("finishLevel"), 1u);
+    // The count-up of the balls left ends on the saved score.
+    Step(60 * 8);
+    auto* score = Find(kGame + "/ScoreFly")->GetComponent<GameScore>();
+    ASSERT_NE(score, nullptr);
+    const int shownScore = score->curscore();
+
+    const std::string record = ReadStore(StorePath(), kRecordOfLevelOne);
+    ASSERT_TRUE(std::regex_match(record, std::regex(R"(1000_\d+_\d+_1_[123])"))) << record;
+    const PlayerLevelValue parsed = PlayerLevelValue::Parse(record);
+    EXPECT_EQ(parsed.maxscore, shownScore);
+    EXPECT_GT(parsed.usetime, 0);
+
+    // The next start plays the level after it.
+    SingletonRegistry::ResetAll();
+    const ConstellationValue* first = ConfigControl::instance().ConstellationConf().GetValueByIdx(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_GE(first->LevelIDs().size(), 2u);
+    EXPECT_EQ(PlayerData::instance().GetCurLevelID(first->id), 1);
+    EXPECT_EQ(PlayerData::instance().GetNewLevelId(), first->LevelIDs()[1]);
+}
+
+TEST_F(LevelAttemptTest, NextFromTheWinViewFliesOnAndStartsTheFollowingLevel)
+{
+    ReachHome();
+    ASSERT_TRUE(PlayUntil([] { return Shown(kWin); }, 240.0));
+    Step(60 * 8);
+    const int next = ConfigControl::instance().ConstellationConf().GetValueByIdx(0)->LevelIDs()[1];
+
+    Tap(kWin + "/Panel/BtnNext");
+    EXPECT_FALSE(Shown(kWin));
+    ASSERT_TRUE(RunUntil([this] { return host->CountOf("startLevel") == 2; }, 10.0));
+    EXPECT_EQ(NewGamePanel::CurBigLevel, next);
+    EXPECT_EQ(host->CallsOf("startLevel").back().args.front(), HostArg(std::string("level_1_2")));
+    EXPECT_TRUE(RunUntil([] { return NewCircleControl::IsGamePlay(); }, 10.0)) << "the next level never went live";
+}
+
+TEST_F(LevelAttemptTest, RunningOutOfBallsShowsTheFailViewOnceAndStoresNothing)
+{
+    // One closed ring of unbreakable arcs and three balls: every shot comes back.
+    OverrideRows("SmallLevelConfig", [](nlohmann::json& row) {
+        if (row["id"] == 11)
+        {
+            row["c_1_hit"] = "0,0,0,0,0,0";
+        }
+    });
+    OverrideRows("NewLevelConfig", [](nlohmann::json& row) {
+        if (row["id"] == 1)
+        {
+            row["bullet"] = 3;
+        }
+    });
+    int failViews = 0;
+    ReachHome();
+    engine::Connection pauses = NewGamePanel::eventGamePause.Connect([&](bool state) { failViews += state ? 1 : 0; });
+    const std::string before = engine::KeyValueStore::GetString(kRecordOfLevelOne, "");
+
+    ASSERT_TRUE(PlayUntil([] { return Shown(kFail); }, 120.0)) << "three balls against a closed ring did not lose";
+    EXPECT_EQ(C3PlayerControl::instance().GetBallNum(), 0);
+    // However long the player looks at it, the attempt ends once.
+    Step(60 * 5);
+    EXPECT_TRUE(Shown(kFail));
+    EXPECT_FALSE(Shown(kWin));
+    EXPECT_EQ(failViews, 1);
+    EXPECT_EQ(host->CountOf("failLevel"), 1u);
+    EXPECT_EQ(host->CountOf("finishLevel"), 0u);
+    EXPECT_TRUE(NewCircleControl::IsPause());
+    EXPECT_EQ(ReadStore(StorePath(), kRecordOfLevelOne), before);
+}
+
+TEST_F(LevelAttemptTest, RestartFromTheFailViewStartsTheSameLevelAgainWithAFullStock)
+{
+    OverrideRows("SmallLevelConfig", [](nlohmann::json& row) {
+        if (row["id"] == 11)
+        {
+            row["c_1_hit"] = "0,0,0,0,0,0";
+        }
+    });
+    OverrideRows("NewLevelConfig", [](nlohmann::json& row) {
+        if (row["id"] == 1)
+        {
+            row["bullet"] = 3;
+        }
+    });
+    ReachHome();
+    ASSERT_TRUE(PlayUntil([] { return Shown(kFail); }, 120.0));
+    const glm::vec3 camera = C3CameraControl::instance().GetTransform().Position();
+
+    Tap(kFail + "/Panel/BtnRestart");
+    EXPECT_FALSE(Shown(kFail));
+    EXPECT_FALSE(NewCircleControl::IsPause()) << "the fail view's pause outlived it";
+    ASSERT_TRUE(RunUntil([] { return NewCircleControl::IsGamePlay(); }, 10.0));
+    EXPECT_EQ(host->CountOf("startLevel"), 2u);
+    EXPECT_EQ(NewGamePanel::CurBigLevel, 1);
+    EXPECT_EQ(NewGamePanel::failedReviveCount, 0);
+    EXPECT_EQ(C3PlayerControl::instance().GetBallNum(), 3);
+    EXPECT_LT(glm::distance(C3CameraControl::instance().GetTransform().Position(), camera), 1e-3f)
+        << "Restart starts again without a camera move";
+}
+} // namespace

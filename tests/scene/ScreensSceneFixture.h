@@ -1,0 +1,161 @@
+#pragma once
+
+#include "data/PlayerData.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/storage/AppFolders.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "framework/AppConst.h"
+#include "framework/SingletonRegistry.h"
+#include "framework/UIPanelManager.h"
+#include "gameplay/GameProp_Break.h"
+#include "platform/InlandSdkTools.h"
+#include "platform/RecordingTransport.h"
+#include "screens/NewGamePanel.h"
+#include "support/EngineFixture.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// The shipped scene (start-up object, logo, home, field, camera rig) on the shipped tables and
+// templates, a store file in a fresh data folder and a recording host, driven only by touches on the
+// buttons as a player makes them.
+class ScreensSceneFixture : public EngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        oldAssets_ = engine::AppFolders::Assets();
+        oldData_ = engine::AppFolders::Data();
+        engine::AppFolders::SetAssets(RINGSHOT_SOURCE_DIR "/assets");
+        engine::AppFolders::SetData(data_.Path());
+        ASSERT_TRUE(engine::KeyValueStore::Open(StorePath()));
+        host = std::make_shared<RecordingTransport>();
+        InlandSdkTools::SetTransport(host);
+        AppConst::SetLanguage(DeviceLanguage::English);
+        ResetStatics();
+        engine::UISystem::ResetPointers();
+    }
+
+    void TearDown() override
+    {
+        engine::Scene::Current().Clear();
+        SingletonRegistry::ResetAll();
+        engine::KeyValueStore::Close();
+        InlandSdkTools::SetTransport(nullptr);
+        AppConst::ResetLanguage();
+        ResetStatics();
+        EngineFixture::TearDown();
+        engine::AppFolders::SetAssets(oldAssets_);
+        engine::AppFolders::SetData(oldData_);
+    }
+
+    static void ResetStatics()
+    {
+        GameProp_Break::IsContinuous = false;
+        NewGamePanel::CurBigLevel = 1;
+        NewGamePanel::CurLevelIdx = 0;
+        NewGamePanel::IsSpecial = false;
+        NewGamePanel::IsSpecialPlaying = false;
+        NewGamePanel::failedReviveCount = 0;
+        NewGamePanel::_endCount = 0;
+    }
+
+    std::string StorePath() const { return data_ / engine::KeyValueStore::kFileName; }
+
+    void BuildScene()
+    {
+        ASSERT_NE(engine::Templates::InstantiateAsset("Scene/main.json"), nullptr);
+        Step(1);
+    }
+
+    // Steps frames until `done` holds; false when `seconds` of game time pass first.
+    static bool RunUntil(const std::function<bool()>& done, double seconds)
+    {
+        const double end = engine::Clock::Time() + seconds;
+        while (!done())
+        {
+            if (engine::Clock::Time() >= end)
+            {
+                return false;
+            }
+            Step();
+        }
+        return true;
+    }
+
+    static engine::SceneObject* Find(const std::string& path) { return engine::Scene::Current().FindObject(path); }
+
+    static bool Shown(const std::string& path)
+    {
+        engine::SceneObject* object = Find(path);
+        return object != nullptr && object->ActiveInHierarchy();
+    }
+
+    static bool PanelOpen(PanelName name)
+    {
+        return UIPanelManager::HasInstance() && UIPanelManager::instance().PanelIsOpen(name);
+    }
+
+    // Where a player touches the element: the centre of its rect, in reference-layout pixels.
+    static glm::vec2 TouchPoint(const engine::SceneObject& object)
+    {
+        engine::UISystem::LayoutAll();
+        const auto* rect = object.GetComponent<engine::RectTransform>();
+        const engine::Canvas* canvas = rect != nullptr ? rect->RootCanvas() : nullptr;
+        if (rect == nullptr || canvas == nullptr)
+        {
+            ADD_FAILURE() << object.Path() << " is not an interface element";
+            return {};
+        }
+        const engine::Rect r = rect->CanvasRect();
+        const glm::vec2 screen = canvas->CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+        return engine::Input::WindowToReference(screen);
+    }
+
+    // A press and release on the element, a few frames apart.
+    static void Tap(const std::string& path)
+    {
+        engine::SceneObject* object = Find(path);
+        ASSERT_NE(object, nullptr) << path;
+        ASSERT_TRUE(object->ActiveInHierarchy()) << path << " is hidden";
+        const glm::vec2 at = TouchPoint(*object);
+        engine::InputEvent down;
+        down.type = engine::InputEvent::Type::Down;
+        down.position = at;
+        engine::Input::Inject(down);
+        Step(3);
+        engine::InputEvent up = down;
+        up.type = engine::InputEvent::Type::Up;
+        engine::Input::Inject(up);
+        Step(2);
+    }
+
+    // Start-up to the home screen: the logo plays, then hands over.
+    void ReachHome()
+    {
+        BuildScene();
+        ASSERT_TRUE(RunUntil([] { return PanelOpen(PanelName::HomePanel) && !PanelOpen(PanelName::LogoLoadingPanel); },
+                             10.0))
+            << "the logo never gave way to home";
+        Step(30);
+    }
+
+    std::shared_ptr<RecordingTransport> host;
+
+private:
+    TempFolder data_;
+    std::string oldAssets_;
+    std::string oldData_;
+};
