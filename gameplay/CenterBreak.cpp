@@ -1,5 +1,6 @@
 #include "gameplay/CenterBreak.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 #include "framework/SoundManager.h"
@@ -37,11 +38,25 @@ void CenterBreak::ClearCircle()
     }
 }
 
+namespace
+{
+// The grid of the route point the stage stands on.
+engine::Animator* CurrentGrid()
+{
+    if (!NewCircleControl::HasInstance())
+    {
+        return nullptr;
+    }
+    C3LevelPathItem* point = NewCircleControl::instance().CurCenterPathItem();
+    return point != nullptr ? point->centergrid.Get() : nullptr;
+}
+} // namespace
+
 void CenterBreak::PlayBodong()
 {
     if (C3CameraControl::HasInstance())
     {
-        engine::TypeRegistry::Call(C3CameraControl::instance(), "PlayBodong");
+        C3CameraControl::instance().PlayBodong(CurrentGrid());
     }
 }
 
@@ -64,7 +79,7 @@ void CenterBreak::PlayHuifu()
 {
     if (C3CameraControl::HasInstance())
     {
-        engine::TypeRegistry::Call(C3CameraControl::instance(), "PlayToIdle");
+        C3CameraControl::instance().PlayToIdle(CurrentGrid());
     }
     if (NewCircleControl::HasInstance())
     {
