@@ -1,23 +1,18 @@
 #include "gameplay/GuideRequest.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
+#include "gameplay/FieldLookup.h"
 
 namespace
 {
-engine::Handle<engine::Component>& Queue()
-{
-    static engine::Handle<engine::Component> queue;
-    return queue;
-}
-
-// Looks the queue up at most once a frame, so arcs opening in a stage without one cost nothing.
+// Looks the queue up at most once a frame: a stage opening dozens of arcs in a scene without a queue
+// would otherwise search the scene once per arc.
 engine::Component* FindQueue()
 {
+    static engine::Handle<engine::Component> queue;
     static std::uint64_t lastSearch = ~0ull;
-    if (engine::Component* found = Queue().Get())
+    if (engine::Component* found = queue.Get())
     {
         return found;
     }
@@ -26,24 +21,8 @@ engine::Component* FindQueue()
         return nullptr;
     }
     lastSearch = engine::Clock::FrameCount();
-    engine::Scene& scene = engine::Scene::Current();
-    for (int i = 0; i < scene.RootCount(); ++i)
-    {
-        engine::SceneObject* root = scene.GetRoot(i);
-        if (root == nullptr)
-        {
-            continue;
-        }
-        for (engine::Component* component : root->GetComponentsInChildren<engine::Component>(true))
-        {
-            if (component->TypeName() == "GuideManager")
-            {
-                Queue() = component;
-                return component;
-            }
-        }
-    }
-    return nullptr;
+    queue = FieldLookup::Find("GuideManager");
+    return queue.Get();
 }
 } // namespace
 
