@@ -2,6 +2,7 @@
 // per 60 Hz frame on the heaviest shipped stage, with balls in flight, and the cost of building that
 // stage's rings.
 //   ./FieldBench
+#include "data/AchieveManager.h"
 #include "data/ConfigControl.h"
 #include "data/PlayerData.h"
 #include "engine/app/EngineTypes.h"
@@ -77,6 +78,7 @@ public:
             RegisterGameTypes();
             engine::KeyValueStore::Open(":memory:");
             InlandSdkTools::SetTransport(std::make_shared<RecordingTransport>());
+            AchieveManager::instance().Initialize();
             return true;
         }();
         (void)ready;

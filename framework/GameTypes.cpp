@@ -10,6 +10,7 @@
 #include "framework/TweenNumber.h"
 #include "framework/UTimer.h"
 #include "gameplay/ArcItem.h"
+#include "gameplay/BulletPos.h"
 #include "gameplay/C3Ball.h"
 #include "gameplay/C3CreateVortexAnimator.h"
 #include "gameplay/C3EffectPath.h"
@@ -29,6 +30,7 @@
 #include "gameplay/GridDissolve.h"
 #include "gameplay/MoveToTranform.h"
 #include "gameplay/NewCircleControl.h"
+#include "gameplay/SetBallSpeed.h"
 #include "gameplay/OneLevel.h"
 #include "gameplay/SegmentColorGroupAndCombine.h"
 #include "platform/GameADManager.h"
@@ -36,6 +38,22 @@
 #include "presentation/C3CameraControl.h"
 #include "presentation/C3CameraRig.h"
 #include "presentation/GameQuality.h"
+#include "presentation/C3ColorControl.h"
+#include "presentation/UVAnimation.h"
+#include "presentation/GameCenterItem.h"
+#include "presentation/SkyRotate.h"
+#include "presentation/SkyColor.h"
+#include "presentation/SceneWindmill.h"
+#include "presentation/GameTrailItem.h"
+#include "presentation/GameTrailBG.h"
+#include "presentation/C3GameGrid.h"
+#include "presentation/C3ChooseBG.h"
+#include "presentation/PointItem.h"
+#include "presentation/GameCreateGrid.h"
+#include "presentation/AnimatorEvent.h"
+#include "presentation/C3AnimatorCollapse.h"
+#include "presentation/C3ChooseModelItem.h"
+#include "presentation/TestShader.h"
 #include "screens/GameFailAd.h"
 #include "screens/GameOpenPanel.h"
 #include "screens/GameWordTip.h"
@@ -83,9 +101,27 @@ void RegisterGameTypes()
     RegisterC3EffectPath();
     RegisterMoveToTranform();
     RegisterC3GameNextPlay();
+    RegisterBulletPos();
+    RegisterSetBallSpeed();
     RegisterC3CameraControl();
     RegisterC3CameraRig();
     RegisterGameQuality();
+    RegisterC3ColorControl();
+    RegisterUVAnimation();
+    RegisterGameCenterItem();
+    RegisterSkyRotate();
+    RegisterSkyColor();
+    RegisterSceneWindmill();
+    RegisterGameTrailItem();
+    RegisterGameTrailBG();
+    RegisterC3GameGrid();
+    RegisterC3ChooseBG();
+    RegisterPointItem();
+    RegisterGameCreateGrid();
+    RegisterAnimatorEvent();
+    RegisterC3AnimatorCollapse();
+    RegisterC3ChooseModelItem();
+    RegisterTestShader();
     RegisterHomePanel();
     RegisterNewGamePanel();
     RegisterNewGameFail();

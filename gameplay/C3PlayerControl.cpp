@@ -522,6 +522,11 @@ void C3PlayerControl::UpdatePreview(const BulletSkinValue& skinval)
     }
 }
 
+void C3PlayerControl::Update()
+{
+    FixedStep(engine::Clock::DeltaTime());
+}
+
 void C3PlayerControl::FixedStep(float dt)
 {
     if (playerMove && isRound && NewCircleControl::IsGamePlay())

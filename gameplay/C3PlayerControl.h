@@ -59,6 +59,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Update() override;
 
     void InitData(const BulletSkinValue& skinval, int ballnum);
     void FireBall();

@@ -35,6 +35,7 @@ protected:
         engine::KeyValueStore::DeleteAll();
         host = std::make_shared<RecordingTransport>();
         InlandSdkTools::SetTransport(host);
+        AchieveManager::instance().Initialize();
         GameProp_Break::IsContinuous = false;
         for (int step = 1; step <= 20; ++step)
         {

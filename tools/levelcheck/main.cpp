@@ -1,5 +1,6 @@
 #include "FieldRun.h"
 
+#include "data/AchieveManager.h"
 #include "data/ConfigControl.h"
 #include "data/PlayerData.h"
 #include "engine/app/EngineTypes.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     RegisterGameTypes();
     engine::KeyValueStore::Open(":memory:");
     InlandSdkTools::SetTransport(std::make_shared<RecordingTransport>());
+    AchieveManager::instance().Initialize();
     // The tutorial's steps are done, so stage 2 of level 1 fires at once.
     for (int step = 1; step <= 20; ++step)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/AchieveManager.h"
 #include "data/ConfigControl.h"
 #include "data/PlayerData.h"
 #include "engine/physics/BoxCollider.h"
@@ -40,6 +41,7 @@ protected:
         engine::KeyValueStore::DeleteAll();
         host = std::make_shared<RecordingTransport>();
         InlandSdkTools::SetTransport(host);
+        AchieveManager::instance().Initialize();
         ResetStatics();
     }
 
@@ -68,6 +70,8 @@ protected:
         engine::Scene& scene = engine::Scene::Current();
         engine::SceneObject* controllerObj = scene.CreateObject("Controller");
         control = controllerObj->AddComponent<NewCircleControl>();
+        control->material_model = {"GlassUnbreakable", "GlassPlain", "GlassColour0", "GlassColour1",
+                                   "GlassColour2", "GlassColour3", "GlassGold"};
         target = scene.CreateObject("Target");
         target->GetTransform().SetPosition({0.0f, 4.0f, 0.0f});
         control->trans_centerparent = target->Ref();
