@@ -13,7 +13,7 @@
 namespace engine
 {
 
-std::optional<Image> ImageFile::Read(const std::string& path)
+std::optional<PixelImage> ImageFile::Read(const std::string& path)
 {
     int width = 0;
     int height = 0;
@@ -24,7 +24,7 @@ std::optional<Image> ImageFile::Read(const std::string& path)
         Log::Error(Format("Image cannot be read: {0} ({1})", path, stbi_failure_reason()));
         return std::nullopt;
     }
-    Image image;
+    PixelImage image;
     image.width = width;
     image.height = height;
     image.rgba.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);

@@ -9,7 +9,7 @@ namespace engine
 {
 
 // RGBA pixels, rows top first.
-struct Image
+struct PixelImage
 {
     int width = 0;
     int height = 0;
@@ -20,7 +20,7 @@ struct Image
 class ImageFile
 {
 public:
-    static std::optional<Image> Read(const std::string& path);
+    static std::optional<PixelImage> Read(const std::string& path);
     // `rows` holds width * height RGBA pixels; bottomFirst for pixels read back from GL.
     static bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rows,
                          bool bottomFirst);

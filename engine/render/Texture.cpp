@@ -57,7 +57,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path)
     {
         return found->second;
     }
-    std::optional<Image> image = ImageFile::Read(path);
+    std::optional<PixelImage> image = ImageFile::Read(path);
     if (!image)
     {
         return nullptr;
