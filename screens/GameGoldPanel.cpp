@@ -43,19 +43,24 @@ void GameGoldPanel::OnStart()
 
 void GameGoldPanel::OnEnable()
 {
-    subscriptions_.push_back(PlayerData::eventUpdateGold.Connect([this](int num, bool delay) { UpdateGoldNum(num, delay); }));
-    subscriptions_.push_back(GameGoldBreakEff::eventUpdateGold.Connect([this] { GoldFlyPanel_eventGoldUpdateNum_Clip(); }));
     subscriptions_.push_back(
-        StorePanel::eventUpdateAddBtnState.Connect([this](bool state) { StorePanel_eventUpdateAddBtnState(state); }));
+        PlayerData::eventUpdateGold.Connect([this](int num, bool delay) { UpdateGoldNum(num, delay); }));
     subscriptions_.push_back(
-        NewGamePanel::eventUpdateAddBtnState.Connect([this](bool state) { NewGamePanel_eventUpdateAddBtnState(state); }));
+        GameGoldBreakEff::eventUpdateGold.Connect([this] { GoldFlyPanel_eventGoldUpdateNum_Clip(); }));
+    subscriptions_.push_back(StorePanel::eventUpdateAddBtnState.Connect(
+        [this](bool state) { StorePanel_eventUpdateAddBtnState(state); }));
+    subscriptions_.push_back(NewGamePanel::eventUpdateAddBtnState.Connect(
+        [this](bool state) { NewGamePanel_eventUpdateAddBtnState(state); }));
     subscriptions_.push_back(NewGamePanel::eventUpdateGameGoldState.Connect(
         [this](bool state) { NewGamePanel_eventUpdateGameGoldState(state); }));
-    subscriptions_.push_back(GoldFlyPanel::eventGoldUpdateNum.Connect([this] { GoldFlyPanel_eventGoldUpdateNum(); }));
+    subscriptions_.push_back(
+        GoldFlyPanel::eventGoldUpdateNum.Connect([this] { GoldFlyPanel_eventGoldUpdateNum(); }));
     subscriptions_.push_back(NewGamePanel::eventUpdateGameGoldImmediately.Connect(
         [this] { NewGamePanel_eventUpdateGameGoldImmediately(); }));
-    subscriptions_.push_back(PlayerData::eventUpdateAdCount.Connect([this] { PlayerData_eventUpdateAdCount(); }));
-    subscriptions_.push_back(PlayerData::eventUpdateShareCount.Connect([this] { PlayerData_eventUpdateShareCount(); }));
+    subscriptions_.push_back(
+        PlayerData::eventUpdateAdCount.Connect([this] { PlayerData_eventUpdateAdCount(); }));
+    subscriptions_.push_back(
+        PlayerData::eventUpdateShareCount.Connect([this] { PlayerData_eventUpdateShareCount(); }));
     subscriptions_.push_back(
         GameADManager::eventAwardADCountDown.Connect([this] { GameADManager_eventAwardADCountDown(); }));
 }
@@ -105,7 +110,8 @@ void GameGoldPanel::ShowGoldNumAnim(float delay)
         if (number == nullptr)
         {
             number = text->GetObject()->AddComponent<TweenNumber>();
-            number->BindText([text] { return text->GetText(); }, [text](const std::string& value) { text->SetText(value); });
+            number->BindText([text] { return text->GetText(); },
+                             [text](const std::string& value) { text->SetText(value); });
         }
         number->TweenTo(total - LastChangeGold, total, LastChangeGold > 99 ? kLongCount : kShortCount, delay);
     }

@@ -51,11 +51,12 @@ void GameScore::OnStart()
 
 void GameScore::OnEnable()
 {
-    subscriptions_.push_back(ArcItem::eventBreakGlass.Connect([this](int circleidx, int num) { OnBreakGlass(circleidx, num); }));
     subscriptions_.push_back(
-        CenterItem::eventBreakCenter.Connect([this](int circleidx, int num) { OnBreakGlass(circleidx, num); }));
-    subscriptions_.push_back(
-        NewCircleControl::eventContinueHit.Connect([this](HitType hittype) { NewCircleControl_eventContinueHit(hittype); }));
+        ArcItem::eventBreakGlass.Connect([this](int circleidx, int num) { OnBreakGlass(circleidx, num); }));
+    subscriptions_.push_back(CenterItem::eventBreakCenter.Connect([this](int circleidx, int num)
+                                                                  { OnBreakGlass(circleidx, num); }));
+    subscriptions_.push_back(NewCircleControl::eventContinueHit.Connect(
+        [this](HitType hittype) { NewCircleControl_eventContinueHit(hittype); }));
 }
 
 void GameScore::OnDisable()
@@ -281,9 +282,10 @@ engine::Routine GameScore::ShowBulletToScore()
             const int carried = unsent > i ? once : 1;
             unsent -= carried;
             C3PlayerControl::instance().UpdateBulletNum(-carried);
-            flights_.push_back(engine::Tween::Path(icon, {middle, end}, time_fly, engine::PathType::CatmullRom, true, 10)
-                                   .SetEase(engine::Ease::InOutSine)
-                                   .OnComplete([this, ref = icon->Ref(), carried] { Land(ref, carried); }));
+            flights_.push_back(
+                engine::Tween::Path(icon, {middle, end}, time_fly, engine::PathType::CatmullRom, true, 10)
+                    .SetEase(engine::Ease::InOutSine)
+                    .OnComplete([this, ref = icon->Ref(), carried] { Land(ref, carried); }));
             co_await engine::WaitSeconds{flyInterval};
         }
         co_await engine::WaitSeconds{time_fly};

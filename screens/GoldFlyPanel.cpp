@@ -134,8 +134,8 @@ void GoldFlyPanel::FlySingleTrans(const IconTransform& item, glm::vec3 startPos,
     coin->SetActive(true);
     flying_.push_back(item.transform);
     const GoldFlyAtt& att = _GoldFlyAtt;
-    const glm::vec3 middle =
-        startPos + glm::vec3(engine::Random::Range(att.minX, att.maxX), engine::Random::Range(att.minY, att.maxY), 0.0f);
+    const glm::vec3 middle = startPos + glm::vec3(engine::Random::Range(att.minX, att.maxX),
+                                                  engine::Random::Range(att.minY, att.maxY), 0.0f);
     engine::Tween::Path(coin, {middle, endPos}, att.flyTimer, engine::PathType::CatmullRom, true, 10)
         .SetEase(att.easeType)
         .OnComplete(std::move(callback));

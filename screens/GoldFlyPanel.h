@@ -75,7 +75,8 @@ public:
     std::vector<IconTransform> GetFlyGoldList(int count);
     // The object's point in this panel's rect (z 0).
     glm::vec3 GetRelativeLocalPosition(const engine::Transform& trans) const;
-    void FlySingleTrans(const IconTransform& item, glm::vec3 startPos, glm::vec3 endPos, std::function<void()> callback);
+    void FlySingleTrans(const IconTransform& item, glm::vec3 startPos, glm::vec3 endPos,
+                        std::function<void()> callback);
     void RecycleGold(const IconTransform& item);
     static float GetAnimationTimeForGoldCount(int count) { return count < 100 ? 0.5f : 1.0f; }
 

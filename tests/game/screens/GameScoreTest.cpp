@@ -194,7 +194,8 @@ TEST_P(GameScoreCountUpTest, BallsLeftBecomeScore)
     Save().SetFinishedLevel(1, 0, 5000, endScore, 1);
     Launcher().CurBallNum(c.balls);
     std::vector<int> stock;
-    engine::Connection watch = C3PlayerControl::eventUpdateBullet.Connect([&] { stock.push_back(Launcher().GetBallNum()); });
+    engine::Connection watch =
+        C3PlayerControl::eventUpdateBullet.Connect([&] { stock.push_back(Launcher().GetBallNum()); });
 
     score->BulletToScore(0);
     EXPECT_FALSE(score->g_maxScore->GetObject()->ActiveSelf()) << "no earlier best";
