@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <vector>
 
 // One offscreen GL context for the whole test program; tests that draw skip when none can be made.
@@ -18,10 +17,12 @@ class GpuFixture : public ::testing::Test
 public:
     static engine::OffscreenContext& Context()
     {
-        static std::unique_ptr<engine::OffscreenContext> context = [] {
+        // Kept to the end of the process: destroying it unloads the GL driver, after which the leak
+        // checker can no longer name the driver's own allocations and reports them as ours.
+        static engine::OffscreenContext* context = [] {
             // Tests never open a window, display or not.
             setenv("SDL_VIDEODRIVER", "offscreen", 0);
-            return std::make_unique<engine::OffscreenContext>();
+            return new engine::OffscreenContext();
         }();
         return *context;
     }
