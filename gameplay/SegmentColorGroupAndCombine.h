@@ -8,7 +8,9 @@
 
 namespace engine
 {
+struct CollisionMesh;
 class Material;
+class Mesh;
 class MeshCollider;
 class MeshRenderer;
 } // namespace engine
@@ -28,6 +30,10 @@ public:
     void BackCombine();
 
     engine::SceneObject* CombineObject() const { return combineObject_.Get(); }
+    // The collider's share of a merged arc: the faces across the field's plane that a ball flying in
+    // it can meet. The faces towards and away from the camera are left out, which makes the shape
+    // about a fifth of the drawn mesh.
+    static std::shared_ptr<const engine::CollisionMesh> SideFaces(const engine::Mesh& mesh);
     engine::MeshCollider* Collider() const;
 
     static void RegisterType();

@@ -134,9 +134,25 @@ TEST_F(CircleMaker3DTest, TheMergedArcLiesInTheBandOfItsRing)
             EXPECT_LE(r, sector.outRadius + cap + 1e-4f);
             EXPECT_LE(std::fabs(p.z), 0.086f + 1e-5f);
         }
-        // The collider is the drawn mesh.
-        EXPECT_EQ(maker->circleCollider()->Mesh()->positions.size(),
-                  maker->circleMeshFilter()->GetMesh()->Vertices().size());
+        // The collider is the drawn band's side faces: from the inner edge to the outer one, and
+        // nothing facing the camera.
+        const auto& shape = *maker->circleCollider()->Mesh();
+        EXPECT_LT(shape.positions.size() * 3, maker->circleMeshFilter()->GetMesh()->Vertices().size());
+        float nearest = 1e9f;
+        float farthest = 0.0f;
+        for (const glm::vec3& p : shape.positions)
+        {
+            nearest = std::min(nearest, std::hypot(p.x, p.y));
+            farthest = std::max(farthest, std::hypot(p.x, p.y));
+        }
+        EXPECT_NEAR(nearest, sector.innerRadius, 0.01f);
+        EXPECT_NEAR(farthest, sector.outRadius, 0.01f);
+        for (std::size_t i = 0; i + 2 < shape.indices.size(); i += 3)
+        {
+            const glm::vec3 a = shape.positions[shape.indices[i]];
+            const glm::vec3 n = glm::cross(shape.positions[shape.indices[i + 1]] - a, shape.positions[shape.indices[i + 2]] - a);
+            EXPECT_LE(std::fabs(n.z), 0.7f * glm::length(n));
+        }
     }
 }
 
