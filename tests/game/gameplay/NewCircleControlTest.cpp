@@ -125,6 +125,13 @@ TEST_F(NewCircleControlTest, MissingTableRowsEndTheStartQuietlyWithPlayOff)
     control->IniLevel(nullptr, stage, 2);
     EXPECT_EQ(control->CurLevelData(), nullptr) << "the old stage is not kept for the next build";
     EXPECT_EQ(control->CurLevelIdx(), 2);
+
+    // A big level that exists, whose first stage row does not: the walk runs, nothing is built.
+    NewGamePanel::CurBigLevel = 1;
+    control->IniLevel(nullptr, stage, 0);
+    control->IniCenter();
+    StepSeconds(3.0f);
+    EXPECT_FALSE(NewCircleControl::IsGamePlay()) << "no stage, no play";
 }
 
 TEST_F(NewCircleControlTest, StereoSideOfABreakByScreenX)
