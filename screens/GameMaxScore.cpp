@@ -23,20 +23,14 @@ void GameMaxScore::SetValue(int score)
 
 void GameMaxScore::ResetPos()
 {
+    engine::RectTransform* line = trans_text.Get();
+    if (line == nullptr)
+    {
+        return;
+    }
     const float score = text_score ? text_score->PreferredSize().x : 0.0f;
     const float title = text_Title ? text_Title->PreferredSize().x : 0.0f;
-    // The number follows the title, whatever the title's language.
-    engine::RectTransform* titleRect = text_Title ? text_Title->GetRectTransform() : nullptr;
-    engine::RectTransform* scoreRect = text_score ? text_score->GetRectTransform() : nullptr;
-    if (titleRect != nullptr && scoreRect != nullptr)
-    {
-        scoreRect->SetAnchoredPosition(
-            {titleRect->AnchoredPosition().x + title + kTitleGap, scoreRect->AnchoredPosition().y});
-    }
-    if (engine::RectTransform* line = trans_text.Get())
-    {
-        line->SetAnchoredPosition({-0.5f * (score + title + 43.0f) + 33.0f, 0.0f});
-    }
+    line->SetAnchoredPosition({-0.5f * (score + title + 43.0f) + 33.0f, 0.0f});
 }
 
 void RegisterGameMaxScore()

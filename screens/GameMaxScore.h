@@ -14,7 +14,6 @@ class GameMaxScore : public engine::Component
 {
 public:
     static constexpr int kTitleText = 46;
-    static constexpr float kTitleGap = 10.0f;
 
     engine::Handle<engine::Text> text_Title;
     engine::Handle<engine::Text> text_score;

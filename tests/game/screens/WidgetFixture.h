@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/AppConst.h"
 #include "framework/SingletonRegistry.h"
 #include "framework/UIPanelManager.h"
 #include "gameplay/C3PlayerControl.h"
@@ -70,6 +71,7 @@ protected:
         engine::KeyValueStore::DeleteAll();
         host = std::make_shared<SwitchHost>();
         InlandSdkTools::SetTransport(host);
+        AppConst::SetLanguage(DeviceLanguage::English);
         ResetStatics();
         UseTables();
 
@@ -85,6 +87,7 @@ protected:
         SingletonRegistry::ResetAll();
         engine::KeyValueStore::Close();
         InlandSdkTools::SetTransport(nullptr);
+        AppConst::ResetLanguage();
         EngineFixture::TearDown();
         engine::AppFolders::SetAssets(oldAssets_);
         engine::AppFolders::SetData(oldData_);
