@@ -178,22 +178,22 @@ std::vector<ShaderProperty> GlassProperties()
 
 void RegisterGlass()
 {
-    ShaderPassDesc back;
-    back.vertex = MeshVertex;
-    back.fragment = Fragment(GlassFragment);
-    back.blend = BlendMode::Alpha;
-    back.cull = CullMode::Front;
-    back.depthWrite = false;
-
-    ShaderPassDesc front = back;
+    ShaderPassDesc front;
+    front.vertex = MeshVertex;
+    front.fragment = Fragment(GlassFragment);
+    front.blend = BlendMode::Alpha;
     front.cull = CullMode::Back;
+    front.depthWrite = false;
 
+    // The high quality sees what lies behind through the front faces; its back faces would be
+    // almost hidden by that, so they are not drawn (they cost a third of the frame on a software
+    // rasteriser).
     ShaderPassDesc refractingFront = front;
     refractingFront.fragment = "#define GLASS_REFRACT\n" + Fragment(GlassFragment);
 
     ShaderDesc high;
     high.name = "Custom/MyGlass";
-    high.passes = {back, refractingFront};
+    high.passes = {refractingFront};
     high.properties = GlassProperties();
     high.keywords = {KeywordClip};
     high.renderQueue = RenderQueue::Transparent;

@@ -4,9 +4,9 @@ namespace engine
 {
 
 // Registers the engine's shaders with Shader (called once, on the first lookup):
-//   "Custom/MyGlass"        lit transparent glass, two-sided, refracts what is behind it
-//                           (alias "Ringshot/Glass"); "Custom/MyGlassLow" one-sided, no scene copy
-//                           (alias "Ringshot/GlassLow"). Properties: "_ColorGlass",
+//   "Custom/MyGlass"        lit transparent glass with a bright rim, refracting a copy of what was
+//                           drawn before it (alias "Ringshot/Glass"); "Custom/MyGlassLow" the same
+//                           without the scene copy (alias "Ringshot/GlassLow"). Properties: "_ColorGlass",
 //                           "_EmissiveIntensity", "_SpecColor", "_SpecularIntensity",
 //                           "_FresnelStrength", "_Glossiness", "_NormalIntensity",
 //                           "_ReflectionIntensity", "_BlurReflection", "_Refraction",

@@ -177,9 +177,9 @@ TEST_F(SceneRenderTest, GlassRingsDrawAtBothQualities)
         EXPECT_GT(ring, 200);
         EXPECT_TRUE(Near(frame->At(64, 64), {13, 13, 26, 255}, 2));
     }
-    // Two passes and a scene copy at high quality, one pass at low.
-    EXPECT_GT(highStats.drawCalls, lowStats.drawCalls + 11);
-    EXPECT_GT(highStats.blits, lowStats.blits);
+    // The high quality copies the scene behind the glass; the low one does not.
+    EXPECT_EQ(highStats.blits, lowStats.blits + 1);
+    EXPECT_EQ(highStats.drawCalls, lowStats.drawCalls + 1);
 }
 
 TEST_F(SceneRenderTest, ParticlesAndTrailsDraw)
