@@ -618,6 +618,11 @@ void main()
                + texture(_BloomTex, v_UV + vec2(-t.x, t.y)).rgb + texture(_BloomTex, v_UV + vec2(t.x, t.y)).rgb;
     bloom *= 0.25 * _BloomTint.rgb * _Intensity;
 #ifdef BLOOM_ADD
+    // Most of the frame gets no glow; leaving it alone saves the blend.
+    if (max(bloom.r, max(bloom.g, bloom.b)) < 0.002)
+    {
+        discard;
+    }
     o_Colour = vec4(bloom, 1.0);
 #else
     vec4 scene = texture(_MainTex, v_UV);
