@@ -54,6 +54,8 @@
 #include "presentation/C3AnimatorCollapse.h"
 #include "presentation/C3ChooseModelItem.h"
 #include "presentation/TestShader.h"
+#include "screens/CircleMaskImage.h"
+#include "screens/CircleShaderController.h"
 #include "screens/GameFailAd.h"
 #include "screens/GameOpenPanel.h"
 #include "screens/GameWordTip.h"
@@ -62,6 +64,8 @@
 #include "screens/GameMaxScore.h"
 #include "screens/GameScore.h"
 #include "screens/GoldFlyPanel.h"
+#include "screens/GuideManager.h"
+#include "screens/GuidePanel.h"
 #include "screens/HomePanel.h"
 #include "screens/NewGameFail.h"
 #include "screens/NewGamePanel.h"
@@ -136,4 +140,8 @@ void RegisterGameTypes()
     RegisterGameMaxScore();
     RegisterMainMono();
     RegisterGameADManager();
+    RegisterCircleMaskImage();
+    RegisterCircleShaderController();
+    RegisterGuidePanel();
+    RegisterGuideManager();
 }
