@@ -32,6 +32,7 @@
 #include "gameplay/OneLevel.h"
 #include "platform/InlandSdkTools.h"
 #include "presentation/C3CameraControl.h"
+#include "presentation/C3ColorControl.h"
 #include "screens/NewGamePanel.h"
 #include "screens/StorePanel.h"
 
@@ -58,6 +59,16 @@ bool CameraCall(const char* method, const engine::MethodArg& arg = {})
         return false;
     }
     return engine::TypeRegistry::Call(*camera, method, arg);
+}
+
+// The colour-scheme controller when the scene has one.
+C3ColorControl* ColourControl()
+{
+    if (C3ColorControl::HasInstance())
+    {
+        return &C3ColorControl::instance();
+    }
+    return dynamic_cast<C3ColorControl*>(FieldLookup::Find("C3ColorControl"));
 }
 
 void SetActive(const engine::ObjectRef& ref, bool state)
@@ -826,6 +837,10 @@ std::shared_ptr<engine::Material> NewCircleControl::CreateMaterial(bool iscolor,
     {
         *mat = *model;
     }
+    if (C3ColorControl* colours = ColourControl())
+    {
+        colours->SetMaterialColor(mat.get(), index);
+    }
     return mat;
 }
 
@@ -870,11 +885,16 @@ void NewCircleControl::UpdateQuality(const std::shared_ptr<engine::Shader>& shad
     {
         mat->SetShader(shader);
     }
+    C3ColorControl* colours = ColourControl();
     for (int i = 0; i < static_cast<int>(material_model.size()); ++i)
     {
         if (std::shared_ptr<engine::Material> model = GetModel(i))
         {
             model->SetShader(shader);
+            if (colours != nullptr)
+            {
+                colours->ChangeGlassMaterialColor(model.get(), i, i, 1.0f);
+            }
         }
     }
 }
