@@ -12,7 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Templates.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -28,13 +27,13 @@
 #include "gameplay/CenterBreak.h"
 #include "gameplay/CenterItem.h"
 #include "gameplay/GameProp_Break.h"
-#include "gameplay/GuideRequest.h"
 #include "gameplay/NewCircleControl.h"
 #include "platform/GameADManager.h"
 #include "platform/InlandSdkTools.h"
 #include "presentation/C3CameraControl.h"
 #include "screens/GameFailAd.h"
 #include "screens/GameScore.h"
+#include "screens/GuideManager.h"
 #include "screens/PanelType.h"
 
 #include <cmath>
@@ -324,51 +323,21 @@ void NewGamePanel::UpdateGuide()
     {
         return;
     }
-    std::vector<int> steps;
+    GuideManager& guide = GuideManager::instance();
     switch (CurLevelIdx)
     {
-    case 2: steps = {6}; break;
-    case 1: steps = {5, 4}; break;
-    case 0: steps = {3, 1, 2}; break;
+    case 2: guide.ShowGuide(6); break;
+    case 1:
+        guide.ShowGuide(5);
+        guide.ShowGuide(4);
+        break;
+    case 0:
+        guide.ShowGuide(3);
+        guide.ShowGuide(1);
+        guide.ShowGuide(2);
+        break;
     default: break;
     }
-    // Without a tutorial in the scene nobody could ever finish these steps, and the fire button
-    // waits for step 3 on every second stage: with nothing to show, they count as seen.
-    const bool tutorial = TutorialPresent();
-    for (int step : steps)
-    {
-        if (tutorial)
-        {
-            GuideRequest::Show(step);
-        }
-        else if (!PlayerData::instance().GetGuideState(step))
-        {
-            engine::Log::Info(engine::Format("NewGamePanel: no tutorial in the scene; step {0} counts as seen", step));
-            PlayerData::instance().SetGuideState(step);
-        }
-    }
-}
-
-bool NewGamePanel::TutorialPresent()
-{
-    engine::Scene& scene = engine::Scene::Current();
-    for (int i = 0; i < scene.RootCount(); ++i)
-    {
-        engine::SceneObject* root = scene.GetRoot(i);
-        if (root == nullptr || root->IsDestroyed())
-        {
-            continue;
-        }
-        for (engine::Component* component : root->GetComponentsInChildren<engine::Component>(true))
-        {
-            if (component->TypeName() == "GuideManager")
-            {
-                return true;
-            }
-        }
-    }
-    // The tutorial's panel is made on its first request, from its template.
-    return engine::Templates::Exists(PanelNameText(PanelName::GuidePanel));
 }
 
 void NewGamePanel::ClearUI()

@@ -152,7 +152,6 @@ private:
     engine::Routine OpenFail();
     engine::Routine ContinueGame();
     engine::Routine UpdateUseTime();
-    static bool TutorialPresent();
     void LeaveLevel();
     void StopContinuousFire();
     int StageCount();

@@ -28,8 +28,8 @@
 #include <string>
 
 // The shipped scene (start-up object, logo, home, field, camera rig) on the shipped tables and
-// templates, a store file in a fresh data folder and a recording host, driven only by touches on the
-// buttons as a player makes them.
+// templates, a store file in a fresh data folder (with the tutorial already done) and a recording
+// host, driven only by touches on the buttons as a player makes them.
 class ScreensSceneFixture : public EngineFixture
 {
 protected:
@@ -46,6 +46,11 @@ protected:
         AppConst::SetLanguage(DeviceLanguage::English);
         ResetStatics();
         engine::UISystem::ResetPointers();
+        // A player who has been through the tutorial: its steps would cover the buttons.
+        for (int step = 1; step <= 20; ++step)
+        {
+            PlayerData::instance().SetGuideState(step);
+        }
     }
 
     void TearDown() override

@@ -156,9 +156,9 @@ def round_button(name, pos, icon, method=None, label_id=None, badge=None, extra=
 
 
 def home_panel():
-    title = node("Title", rect((0.5, 1), pos=(0, -200), size=(460, 288)), [],
-                 [node("Logo", rect(size=(460, 288)), [image("logo/logo", preserve=True)])])
-    play = node("BtnPlay", rect((0.5, 0), pos=(0, 330), size=(320, 128)),
+    title = node("Title", rect((0.5, 1), pos=(0, -205), size=(420, 262)), [],
+                 [node("Logo", rect(size=(420, 262)), [image("logo/logo", preserve=True)])])
+    play = node("BtnPlay", rect((0.5, 0), pos=(0, 300), size=(320, 128)),
                 [image("home/btn_play", raycast=True), button("#HomePanel", "OnClickedPlay", 0.94), click_sound()])
     sign = round_button("BtnSign", (204, 150), "home/icon_signin",
                         extra=[{"type": "GameOpenPanel", "fields": {"panelname": "DailyRewardPanel"}},
@@ -341,12 +341,11 @@ def win_view():
         ingame_button("BtnSkin", (0.5, 0.5), (0, -370), (200, 64), "common/btn_orange", "OnClickedSkin",
                       label_id=503, label_outline="#8A4B00", active=False),
     ])
-    rate = node("BtnRate", rect((0.5, 0.5), pos=(0, -452), size=(80, 80)),
+    rate = node("BtnRate", rect((0.5, 0.5), pos=(196, 214), size=(72, 72)),
                 [image("common/btn_round", raycast=True)] + opener("RateTipPanel"),
-                [node("Icon", rect(size=(52, 52)), [image("common/star_filled", preserve=True)]),
-                 node("Label", rect(pos=(0, -64), size=(200, 32)), text("", 24, text_id=519, outline="#2B1B5A"))],
-                active=False)
-    return node("Win", stretch(), [image(color=DIM, raycast=True)], [panel, rate], active=False)
+                [node("Icon", rect(size=(46, 46)), [image("common/star_filled", preserve=True)])], active=False)
+    panel["children"].append(rate)
+    return node("Win", stretch(), [image(color=DIM, raycast=True)], [panel], active=False)
 
 
 def fail_view():
@@ -412,7 +411,7 @@ def ingame_panel():
         "obj_failTip": "Fail/Panel/Tip",
         "obj_btnnext": "Win/Panel/BtnNext",
         "obj_btnskin": "Win/Panel/BtnSkin",
-        "obj_rate": "Win/BtnRate",
+        "obj_rate": "Win/Panel/BtnRate",
         "obj_score": "HUD/Top/Score",
         "animator_gamepanel": "#Animator",
         "animator_bulletnum": "HUD/Bottom/Balls#Animator",
@@ -495,7 +494,7 @@ def additive(name, tint, texture="effect/ring_glow"):
 
 def camera_rig():
     for i, tint in enumerate(SCHEME_TINTS):
-        additive("VortexSwirl%d" % i, [tint[0] * 0.6, tint[1] * 0.6, tint[2] * 0.6, 0.7])
+        additive("VortexSwirl%d" % i, [tint[0] * 0.45, tint[1] * 0.45, tint[2] * 0.45, 0.6])
         additive("CreateVortex%d" % i, tint)
     additive("CreateVortexGold", GOLD_TINT)
     additive("FieldBorder", [0.45, 0.6, 1.0, 0.55], "effect/particle_soft")
@@ -504,7 +503,7 @@ def camera_rig():
     write("Materials/Backdrop.json", {"shader": "Ringshot/Unlit", "colors": {"_Color": [0.55, 0.55, 0.7, 1.0]},
                                       "textures": {"_MainTex": "Image/bg/sky"}})
 
-    camera = obj("Main Camera", position=[0, 3.0, 9.0], comps=[
+    camera = obj("Main Camera", position=[0, 4.3, 10.5], comps=[
         {"type": "Camera", "fields": {"isMain": True, "fieldOfView": 60, "clearMode": 0,
                                       "backgroundColour": "#0B0A24", "cullingMask": 4294967263, "depth": 0,
                                       "nearClip": 0.3, "farClip": 200}},
@@ -532,12 +531,12 @@ def camera_rig():
             colourOverLifetimeEnd=[1, 1, 1, 0])])])
 
     markers = [
-        obj("HomePoint", position=[0, 3.0, 9.0]),
+        obj("HomePoint", position=[0, 4.3, 10.5]),
         obj("GameEnter", position=[0, 4.0, 3.2]),
         obj("GameCenter", position=[0, 4.0, 3.2]),
-        obj("GameAngle", position=[0, 2.9, 12.2]),
+        obj("GameAngle", position=[0, 3.0, 10.6]),
         obj("GameNext", position=[0, 13.0, 8.0]),
-        obj("GameSettlement", position=[0, 3.6, 16.5]),
+        obj("GameSettlement", position=[0, 3.6, 15.0]),
     ]
 
     home_clips = [obj("Clip%d" % i, comps=[particles(
@@ -547,9 +546,9 @@ def camera_rig():
     orbit = [obj("Bead%d" % i, position=[2.2 * math.cos(i * 0.7854), 2.2 * math.sin(i * 0.7854), 0],
                  scale=[0.42, 0.42, 0.42], comps=[mesh("Sphere", ["GlassColour0", "GlassColour1", "GlassColour2",
                                                                   "GlassColour3"][i % 4])]) for i in range(8)]
-    home_model = obj("HomeModel", position=FIELD, comps=[animator("spin", [state("spin", "Anim/home_model_spin", True)])],
+    home_model = obj("HomeModel", position=FIELD, scale=[0.7, 0.7, 0.7], comps=[animator("spin", [state("spin", "Anim/home_model_spin", True)])],
                      children=[
-                         obj("Core", scale=[1.5, 1.5, 1.5], comps=[mesh("Sphere", "GlassGold")]),
+                         obj("Core", scale=[1.5, 1.5, 1.5], comps=[mesh("Sphere", "GlassColour0")]),
                          obj("Halo", scale=[2.1, 2.1, 2.1], comps=[mesh("Sphere", "HomeHalo")]),
                          obj("Orbit", rotation=[62, 0, 0], children=orbit),
                          obj("Orbit2", rotation=[-58, 30, 0], scale=[0.75, 0.75, 0.75],
@@ -557,7 +556,7 @@ def camera_rig():
                      ] + home_clips, active=False)
 
     vortex = obj("Vortex", position=[FIELD[0], FIELD[1], -0.8], children=[
-        obj("X%d" % i, scale=[8.5, 8.5, 1], active=False, comps=[
+        obj("X%d" % i, scale=[7.2, 7.2, 1], active=False, comps=[
             mesh("Quad", "VortexSwirl%d" % i),
             animator("xingyun_idle", [state("xingyun_idle", "Anim/xingyun_idle", True),
                                       state("xingyun_speed", "Anim/xingyun_speed", True),
@@ -603,7 +602,7 @@ def camera_rig():
     write("Anim/xingyun_idle.json", clip(8.0, [track("", "rotation", [key(0, [0, 0, 0]), key(8, [0, 0, 360])])]))
     write("Anim/xingyun_speed.json", clip(1.0, [track("", "rotation", [key(0, [0, 0, 0]), key(1, [0, 0, 360])])]))
     write("Anim/xingyun_close.json", clip(0.5, [
-        track("", "scale", [key(0, [8.5, 8.5, 1]), key(0.5, [0.01, 0.01, 1])]),
+        track("", "scale", [key(0, [7.2, 7.2, 1]), key(0.5, [0.01, 0.01, 1])]),
         track("", "active", [key(0, True), key(0.5, False)]),
     ]))
     write("Anim/createvortex.json", clip(1.1, [
