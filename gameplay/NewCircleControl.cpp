@@ -33,6 +33,7 @@
 #include "platform/InlandSdkTools.h"
 #include "presentation/C3CameraControl.h"
 #include "presentation/C3ColorControl.h"
+#include "screens/GuidePanel.h"
 #include "screens/NewGamePanel.h"
 #include "screens/StorePanel.h"
 
@@ -125,6 +126,8 @@ void NewCircleControl::OnStart()
         [this](bool state) { SetPauseSource(PauseSource::GamePanel, state); }));
     subscriptions.push_back(StorePanel::eventGamePause.Connect(
         [this](bool state) { SetPauseSource(PauseSource::Store, state); }));
+    subscriptions.push_back(GuidePanel::eventGamePause.Connect(
+        [this](bool state) { SetPauseSource(PauseSource::Guide, state); }));
     subscriptions.push_back(ArcItem::eventBreakGlass.Connect(
         [this](int circleidx, int count) { ArcItem_eventBreakGlass(circleidx, count); }));
     IniGlassMaterial();
