@@ -3,6 +3,7 @@
 #include "engine/app/EngineTypes.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/app/SdlWindowBackend.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv)
     }
     // The desktop build talks to the stand-in host; it must be in place before the scene is built.
     DesktopHost::Install(options.hostFile);
+    // Without a sound device the game still runs silently; the device logs its own warning.
+    engine::AudioDevice::Open();
 
     std::unique_ptr<engine::AppBackend> backend;
     if (options.headless)
@@ -109,6 +112,7 @@ int main(int argc, char** argv)
     const int status = application.Run();
     engine::Log::Info(engine::Format("ringshot stopped after {0} frames", application.FramesRun()));
     engine::KeyValueStore::Close();
+    engine::AudioDevice::Close();
     engine::Log::CloseFile();
     return status;
 }
