@@ -54,6 +54,10 @@
 #include "presentation/C3AnimatorCollapse.h"
 #include "presentation/C3ChooseModelItem.h"
 #include "presentation/TestShader.h"
+#include "presentation/GameArcBreakEff.h"
+#include "presentation/GameGoldBreakEff.h"
+#include "presentation/GamePropBreakEff.h"
+#include "presentation/ParticleDestroySelf.h"
 #include "screens/CircleMaskImage.h"
 #include "screens/CircleShaderController.h"
 #include "screens/GameFailAd.h"
@@ -126,6 +130,10 @@ void RegisterGameTypes()
     RegisterC3AnimatorCollapse();
     RegisterC3ChooseModelItem();
     RegisterTestShader();
+    RegisterGameGoldBreakEff();
+    RegisterGameArcBreakEff();
+    RegisterGamePropBreakEff();
+    RegisterParticleDestroySelf();
     RegisterHomePanel();
     RegisterNewGamePanel();
     RegisterNewGameFail();
