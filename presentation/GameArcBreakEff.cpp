@@ -1,6 +1,7 @@
 #include "presentation/GameArcBreakEff.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "gameplay/ArcItem.h"
@@ -55,6 +56,34 @@ void GameArcBreakEff::SetValue(const std::shared_ptr<engine::Mesh>& mesh, const 
         system->SetSharedMaterial(color);
         system->collisionPlanes = allboundry;
     }
+    if (engine::ParticleSystem* glow = flash.Get())
+    {
+        engine::ParticleSettings& settings = glow->Settings();
+        settings.shape = engine::EmitterShape::Mesh;
+        settings.shapeMesh = mesh;
+        settings.shapeScale = psize * shapeScaleRate;
+        const float alpha = settings.startColour.a;
+        settings.startColour = GlassColour(color.get());
+        settings.startColour.a = alpha;
+    }
+}
+
+glm::vec4 GameArcBreakEff::GlassColour(const engine::Material* material)
+{
+    glm::vec4 colour(1.0f);
+    if (material != nullptr)
+    {
+        if (material->HasProperty("_ColorGlass"))
+        {
+            colour = material->GetColor("_ColorGlass");
+        }
+        else if (material->HasProperty("_Color"))
+        {
+            colour = material->GetColor("_Color");
+        }
+    }
+    colour.a = 1.0f;
+    return colour;
 }
 
 void GameArcBreakEff::InstallBreakHooks()
@@ -94,6 +123,7 @@ void RegisterGameArcBreakEff()
     engine::TypeRegistry::Register<GameArcBreakEff>("GameArcBreakEff")
         .Field("allparsys", &GameArcBreakEff::allparsys)
         .Field("subParsys", &GameArcBreakEff::subParsys)
+        .Field("flash", &GameArcBreakEff::flash)
         .Field("shapeScaleRate", &GameArcBreakEff::shapeScaleRate);
     GameArcBreakEff::InstallBreakHooks();
 }

@@ -25,6 +25,8 @@ public:
     std::vector<engine::Handle<engine::ParticleSystem>> allparsys;
     // Not used.
     std::vector<engine::Handle<engine::ParticleSystem>> subParsys;
+    // A soft glow along the arc in its glass colour; optional.
+    engine::Handle<engine::ParticleSystem> flash;
     // Emitter shape scale per unit of the parent's scale. The shipped template emits in the arc's own
     // space, where the arc mesh needs no scaling.
     float shapeScaleRate = 160.0f;
@@ -36,6 +38,8 @@ public:
         int count = 0;
     };
     static Split SplitShards(int maxCount);
+    // The colour a glass material shows: its glass tint, else its colour, else white; opaque.
+    static glm::vec4 GlassColour(const engine::Material* material);
 
     void SetValue(const std::shared_ptr<engine::Mesh>& mesh, const std::shared_ptr<engine::Material>& color,
                   int maxCount, const std::vector<engine::Transform*>& allboundry, glm::vec3 psize);
