@@ -19,6 +19,9 @@
 #include "framework/UIPanelManager.h"
 #include "gameplay/C3LevelPathItem.h"
 #include "gameplay/NewCircleControl.h"
+#include "presentation/C3ColorControl.h"
+#include "presentation/C3GameGrid.h"
+#include "presentation/UVAnimation.h"
 #include "screens/NewGamePanel.h"
 
 #include <algorithm>
@@ -86,11 +89,13 @@ engine::Camera* C3CameraControl::camera3d()
 
 void C3CameraControl::OnEnable()
 {
-    // The grid-end answer (MoveToGameAngle) waits for the decoration that raises it; nothing else
-    // listens here.
+    gridEnd_ = C3GameGrid::eventGameGridEnd.Connect([this] { MoveToGameAngle(); });
 }
 
-void C3CameraControl::OnDisable() {}
+void C3CameraControl::OnDisable()
+{
+    gridEnd_.Disconnect();
+}
 
 void C3CameraControl::Update()
 {
@@ -564,13 +569,96 @@ void C3CameraControl::SetQuality(QualityEnum q)
 
 void C3CameraControl::UpdateColor(int old, int cur, float progress)
 {
-    // The scheme controller and the scrolling textures follow this event.
-    eventUpdateColor.Raise(old, cur, std::clamp(progress, 0.0f, 1.0f));
+    // The scheme controller recolours the scene (and the grid background) as it hears this.
+    eventUpdateColor.Raise(old, cur, progress);
+    CopyGridTint();
 }
 
-void C3CameraControl::UpdateHomeColor(int /*old*/, int /*to*/, float /*progress*/)
+void C3CameraControl::CopyGridTint()
 {
-    // The home model's glass blend belongs to the scheme controller, which follows eventUpdateColor.
+    if (uvAnimation.empty())
+    {
+        return;
+    }
+    std::shared_ptr<engine::Material> grid = LoadedMaterial(mat_gridbg);
+    if (!grid)
+    {
+        return;
+    }
+    const glm::vec4 tint = grid->GetVector("_TintColor");
+    for (const auto& handle : uvAnimation)
+    {
+        if (UVAnimation* scroll = handle.Get())
+        {
+            scroll->matDefaultColor = tint;
+        }
+    }
+}
+
+void C3CameraControl::UpdateHomeColor(int old, int to, float progress)
+{
+    if (!C3ColorControl::HasInstance())
+    {
+        return;
+    }
+    C3ColorControl& colors = C3ColorControl::instance();
+    for (const std::string& name : mat_homemodel)
+    {
+        colors.ChangeGlassMaterialColor(LoadedMaterial(name).get(), old + 2, to + 2, progress);
+    }
+    colors.ChangeGlassMaterialColor_HomeCenter(LoadedMaterial(mat_homecenter).get(), old + 2, to + 2, progress);
+}
+
+std::shared_ptr<engine::Material> C3CameraControl::LoadedMaterial(const std::string& name)
+{
+    if (name.empty())
+    {
+        return nullptr;
+    }
+    for (const auto& [known, material] : materials_)
+    {
+        if (known == name)
+        {
+            return material;
+        }
+    }
+    // Kept even when missing, so a bad name logs once.
+    materials_.emplace_back(name, engine::Material::Load(name));
+    return materials_.back().second;
+}
+
+engine::Routine C3CameraControl::ChangeMaterialColor(engine::Material* /*mat*/, const std::string& colorname,
+                                                     float time, glm::vec4 endcolor)
+{
+    std::shared_ptr<engine::Material> grid = LoadedMaterial(mat_gridbg);
+    if (grid)
+    {
+        const glm::vec4 start = grid->GetVector(colorname);
+        float elapsed = 0.0f;
+        while (elapsed < time)
+        {
+            const glm::vec4 blend = start + (endcolor - start) * (elapsed / time);
+            grid->SetVector(colorname, blend);
+            for (const auto& handle : uvAnimation)
+            {
+                if (UVAnimation* scroll = handle.Get())
+                {
+                    scroll->matDefaultColor = blend;
+                }
+            }
+            co_await engine::NextFrame{};
+            elapsed += engine::Clock::DeltaTime();
+        }
+        grid->SetVector(colorname, endcolor);
+        for (const auto& handle : uvAnimation)
+        {
+            if (UVAnimation* scroll = handle.Get())
+            {
+                scroll->matDefaultColor = endcolor;
+            }
+        }
+    }
+    cor_changeMatColor = 0;
 }
 
 void C3CameraControl::RestHomeChangeProgress()
@@ -645,6 +733,10 @@ void RegisterC3CameraControl()
         .Field("newpoint_gamesettlement", &C::newpoint_gamesettlement)
         .Field("newtime_gamesettlement", &C::newtime_gamesettlement)
         .Field("coloridx", &C::coloridx)
+        .Field("mat_homemodel", &C::mat_homemodel)
+        .Field("mat_homecenter", &C::mat_homecenter)
+        .Field("mat_gridbg", &C::mat_gridbg)
+        .Field("uvAnimation", &C::uvAnimation)
         .Method("MoveToGame", &C::MoveToGame)
         .Method("MoveToGamePoint", &C::MoveToGamePoint)
         .Method("MoveToGameAngle", &C::MoveToGameAngle)

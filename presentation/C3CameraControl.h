@@ -3,8 +3,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/time/Routine.h"
 #include "framework/SingletonMono.h"
 #include "presentation/QualityEnum.h"
+
+#include <glm/vec4.hpp>
 
 #include <memory>
 #include <string>
@@ -19,6 +22,8 @@ class ParticleSystem;
 class Renderer;
 struct PostEffects;
 } // namespace engine
+
+class UVAnimation;
 
 // The single 3D camera of the game and the conductor of the scene around it: it flies between the
 // marker points of the scene (home, level entry, play angle, next level, result view), starts a big
@@ -87,6 +92,12 @@ public:
 
     // Colour scheme of the scene, 0..3.
     int coloridx = 0;
+    // Glass materials of the home model (names), and of its centre.
+    std::vector<std::string> mat_homemodel;
+    std::string mat_homecenter;
+    // Grid background material (name); its "_TintColor" is copied into the scrolling textures.
+    std::string mat_gridbg;
+    std::vector<engine::Handle<UVAnimation>> uvAnimation;
 
     // The camera component of this object, fetched on first use and kept.
     engine::Camera* camera3d();
@@ -131,6 +142,10 @@ public:
     void UpdateColor(int old, int cur, float progress);
     void UpdateHomeColor(int old, int to, float progress);
     void RestHomeChangeProgress();
+    // Fades the grid background's colour property to endcolor over time (the material argument is
+    // not used: the grid background's is); nothing starts it.
+    engine::Routine ChangeMaterialColor(engine::Material* mat, const std::string& colorname, float time,
+                                        glm::vec4 endcolor);
 
     // The grid of the current route point (null when there is none).
     static engine::Animator* CurrentGrid();
@@ -153,7 +168,13 @@ private:
     void PlayBorder(const char* state);
     engine::SceneObject* Self() { return gameObject(); }
 
+    std::shared_ptr<engine::Material> LoadedMaterial(const std::string& name);
+    void CopyGridTint();
+
     engine::Handle<engine::Camera> camera3d_;
+    engine::Connection gridEnd_;
+    engine::RoutineId cor_changeMatColor = 0;
+    std::vector<std::pair<std::string, std::shared_ptr<engine::Material>>> materials_;
     // The camera's post-effect stack, looked up on first use.
     engine::PostEffects* quality = nullptr;
     std::vector<std::shared_ptr<engine::Material>> createvortexMaterials_;

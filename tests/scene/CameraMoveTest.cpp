@@ -6,6 +6,8 @@
 #include <glm/geometric.hpp>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -82,5 +84,58 @@ TEST_F(CameraMoveTest, HomeDuringTheEntryMoveCancelsItsSteps)
     EXPECT_FALSE(PanelOpen(PanelName::NewGamePanel));
     EXPECT_EQ(host->CountOf("startLevel"), 0u);
     EXPECT_LT(glm::distance(Camera(), Marker("HomePoint")), 1e-3f);
+}
+} // namespace
+
+namespace
+{
+TEST_F(CameraMoveTest, TheHomeColourCycleBlendsEachSchemeIntoTheNextWithAPauseBetween)
+{
+    ReachHome();
+    C3CameraControl& camera = C3CameraControl::instance();
+    camera.time_home_allchange = 1.0f;
+    camera.time_wait_change = 0.5f;
+    camera.MoveToHome();
+    std::vector<std::pair<int, int>> blends;
+    engine::Connection seen = C3CameraControl::eventUpdateColor.Connect([&](int old, int cur, float) {
+        if (blends.empty() || blends.back() != std::make_pair(old, cur))
+        {
+            blends.emplace_back(old, cur);
+        }
+    });
+    const int start = camera.coloridx;
+    StepSeconds(4 * 1.5f + 0.2f);
+    ASSERT_GE(blends.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        const int from = (start + static_cast<int>(i)) % 4;
+        EXPECT_EQ(blends[i], std::make_pair(from, (from + 1) % 4)) << "blend " << i;
+    }
+
+    // Away from home the cycle stands still.
+    UIPanelManager::instance().ClosePanel(PanelName::HomePanel, {});
+    blends.clear();
+    StepSeconds(3.0f);
+    EXPECT_TRUE(blends.empty());
+}
+
+TEST_F(CameraMoveTest, TheGridGoesBackToIdleOnlyFromItsOpeningClip)
+{
+    ReachHome();
+    Tap("PanelParent/HomePanel/BtnPlay");
+    ASSERT_TRUE(RunUntil([] { return NewCircleControl::IsGamePlay(); }, 10.0));
+    C3CameraControl& camera = C3CameraControl::instance();
+    engine::Animator* grid = C3CameraControl::CurrentGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(camera.cur_gridstate, C3CameraControl::EGridAnimation::taxian);
+
+    camera.PlayBodong(grid);
+    camera.PlayToIdle(grid);
+    EXPECT_EQ(camera.cur_gridstate, C3CameraControl::EGridAnimation::bodong);
+    camera.PlayGameStart(grid, 3);
+    camera.PlayToIdle(grid);
+    EXPECT_EQ(camera.cur_gridstate, C3CameraControl::EGridAnimation::toidle);
+    camera.PlayToIdle(nullptr);
+    EXPECT_EQ(camera.cur_gridstate, C3CameraControl::EGridAnimation::toidle);
 }
 } // namespace

@@ -500,6 +500,9 @@ def camera_rig():
     additive("FieldBorder", [0.45, 0.6, 1.0, 0.55], "effect/particle_soft")
     write("Materials/HomeHalo.json", {"shader": "Ringshot/Fresnel", "colors": {"_FresnelTint": [0.55, 0.8, 1.0, 1.0]},
                                       "floats": {"_FresnelPower": 2.2}})
+    glass = json.load(open(os.path.join(ROOT, "assets", "Materials", "GlassColour0.json")))
+    for name in ("HomeGlass", "HomeCore"):
+        write("Materials/%s.json" % name, glass)
     write("Materials/Backdrop.json", {"shader": "Ringshot/Unlit", "colors": {"_Color": [0.55, 0.55, 0.7, 1.0]},
                                       "textures": {"_MainTex": "Image/bg/sky"}})
 
@@ -524,6 +527,7 @@ def camera_rig():
             "newpoint_gameangle": "GameAngle", "newtime_gameangle": 1.0,
             "newpoint_gamenext": "GameNext", "newtime_gamenext": 0.8,
             "newpoint_gamesettlement": "GameSettlement", "newtime_gamesettlement": 1.0,
+            "mat_homemodel": ["HomeGlass"], "mat_homecenter": "HomeCore",
             "time_home_allchange": 10.0, "time_wait_change": 2.0}}],
         children=[obj("Warp", position=[0, 0, -14], comps=[particles(
             None, shape=3, coneAngle=35, startSpeed=[14, 22], startLifetime=[0.5, 0.8], startSize=[0.05, 0.14],
@@ -544,11 +548,12 @@ def camera_rig():
         startSize=[0.06, 0.2], emissionRate=24, maxParticles=120,
         startColour=SCHEME_TINTS[i], colourOverLifetimeEnd=[1, 1, 1, 0])]) for i in range(4)]
     orbit = [obj("Bead%d" % i, position=[2.2 * math.cos(i * 0.7854), 2.2 * math.sin(i * 0.7854), 0],
-                 scale=[0.42, 0.42, 0.42], comps=[mesh("Sphere", ["GlassColour0", "GlassColour1", "GlassColour2",
-                                                                  "GlassColour3"][i % 4])]) for i in range(8)]
+                 scale=[0.42, 0.42, 0.42], comps=[mesh("Sphere", "HomeGlass" if i % 2 == 0 else
+                                                       ["GlassColour1", "GlassColour2", "GlassColour3"][i // 2 % 3])])
+             for i in range(8)]
     home_model = obj("HomeModel", position=FIELD, scale=[0.7, 0.7, 0.7], comps=[animator("spin", [state("spin", "Anim/home_model_spin", True)])],
                      children=[
-                         obj("Core", scale=[1.5, 1.5, 1.5], comps=[mesh("Sphere", "GlassColour0")]),
+                         obj("Core", scale=[1.5, 1.5, 1.5], comps=[mesh("Sphere", "HomeCore")]),
                          obj("Halo", scale=[2.1, 2.1, 2.1], comps=[mesh("Sphere", "HomeHalo")]),
                          obj("Orbit", rotation=[62, 0, 0], children=orbit),
                          obj("Orbit2", rotation=[-58, 30, 0], scale=[0.75, 0.75, 0.75],
