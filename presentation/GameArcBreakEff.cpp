@@ -95,20 +95,26 @@ void GameArcBreakEff::InstallBreakHooks()
             return;
         }
         std::vector<engine::Transform*> planes;
-        glm::vec3 centre(0.0f);
         if (NewCircleControl::HasInstance())
         {
-            NewCircleControl& control = NewCircleControl::instance();
-            centre = control.GetTransform().Position();
-            for (const engine::ObjectRef& wall : control.allBoundryPanel)
+            std::vector<engine::Transform*> walls;
+            glm::vec3 centre(0.0f);
+            for (const engine::ObjectRef& wall : NewCircleControl::instance().allBoundryPanel)
             {
-                // A plane keeps shards on its up side; one with the field behind it would pull every
-                // shard onto itself, so only walls that face the field bound the burst.
-                engine::SceneObject* object = wall.Get();
-                if (object != nullptr &&
-                    glm::dot(centre - object->GetTransform().Position(), object->GetTransform().Up()) > 0.0f)
+                if (engine::SceneObject* object = wall.Get())
                 {
-                    planes.push_back(&object->GetTransform());
+                    walls.push_back(&object->GetTransform());
+                    centre += object->GetTransform().Position();
+                }
+            }
+            centre /= static_cast<float>(std::max<std::size_t>(walls.size(), 1));
+            // A plane keeps shards on its up side; one with the field behind it would pull every shard
+            // onto itself, so only walls that face the middle of the field bound the burst.
+            for (engine::Transform* wall : walls)
+            {
+                if (glm::dot(centre - wall->Position(), wall->Up()) > 0.0f)
+                {
+                    planes.push_back(wall);
                 }
             }
         }
