@@ -5,6 +5,7 @@
 #include "gameplay/CenterItem.h"
 #include "gameplay/NewCircleControl.h"
 #include "platform/GameADManager.h"
+#include "screens/StorePanel.h"
 
 #include <optional>
 
@@ -62,13 +63,12 @@ TEST_F(NewGamePanelTest, AStageWonWhileTheSettingsPauseTheGameStillCounts)
 TEST_F(NewGamePanelTest, OutOfBallsWhileTheStoreIsOpenShowsTheFailViewWhenItCloses)
 {
     StartLevelOne();
-    NewCircleControl& control = NewCircleControl::instance();
-    control.SetPauseSource(NewCircleControl::PauseSource::Store, true);
+    StorePanel::eventGamePause.Raise(true);
     OutOfBalls();
     Step(120);
     EXPECT_FALSE(Shown(kFail)) << "the fail view came under the open store";
 
-    control.SetPauseSource(NewCircleControl::PauseSource::Store, false);
+    StorePanel::eventGamePause.Raise(false);
     ASSERT_TRUE(RunUntil([] { return Shown(kFail); }, 3.0)) << "the attempt hung after the store closed";
     EXPECT_EQ(host->CountOf("failLevel"), 1u);
 }
