@@ -183,4 +183,22 @@ TEST_F(LevelAttemptTest, RestartFromTheFailViewStartsTheSameLevelAgainWithAFullS
     EXPECT_LT(glm::distance(C3CameraControl::instance().GetTransform().Position(), camera), 1e-3f)
         << "Restart starts again without a camera move";
 }
+TEST_F(LevelAttemptTest, AGoldCentreWithRewardedOffersOnPaysAndStillReachesTheWinView)
+{
+    // The offer dialog of the gold centre is not in this build: the win view must not wait for it.
+    OverrideRows("NewLevelConfig", [](nlohmann::json& row) {
+        if (row["id"] == 1)
+        {
+            row["gold_center"] = 1;
+        }
+    });
+    host->Answer("includeAD", true);
+    host->Answer("showState", true);
+    ReachHome();
+    const int gold = PlayerData::instance().GetPlayerGold();
+
+    ASSERT_TRUE(PlayUntil([] { return Shown(kWin); }, 240.0)) << "the win view never came after the gold centre";
+    EXPECT_GT(PlayerData::instance().GetPlayerGold(), gold);
+    EXPECT_FALSE(PlayerData::instance().IsGoldCenter(1)) << "the gold centre can be collected twice";
+}
 } // namespace
