@@ -557,6 +557,8 @@ void C3CameraControl::SetQuality(QualityEnum q)
             material->SetShader(shader);
         }
     }
+    // The glass parameter sets of the new quality go with the shader.
+    C3ColorControl::instance().UpdateQuality(q, shader);
     // The level controller's pooled glass and model materials follow; it is only asked when the
     // field is in the scene, so applying a quality never builds a level controller.
     if (NewCircleControl::HasInstance())
