@@ -66,37 +66,6 @@ bool CanBreakBefore(const std::vector<StyledChar>& chars, std::size_t i)
     return (IsCjk(prev) || IsCjk(cur)) && !IsSpace(cur) && !NoBreakBefore(cur) && !NoBreakAfter(prev);
 }
 
-std::string ToUtf8(std::u32string_view text)
-{
-    std::string out;
-    for (char32_t c : text)
-    {
-        if (c < 0x80)
-        {
-            out += static_cast<char>(c);
-        }
-        else if (c < 0x800)
-        {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else
-        {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 bool ParseColourName(const std::string& value, Colour& out)
 {
     static const std::pair<const char*, Colour> names[] = {
@@ -184,7 +153,7 @@ std::vector<StyledChar> Parse(std::u32string_view text, const TextStyle& style, 
             const std::size_t close = text.find(U'>', i + 1);
             if (close != std::u32string_view::npos && close - i < 40)
             {
-                const std::string tag = ToUtf8(text.substr(i + 1, close - i - 1));
+                const std::string tag = TextLayout::EncodeUtf8(text.substr(i + 1, close - i - 1));
                 if (ApplyTag(tag, style, sizes, colours))
                 {
                     i = close;
@@ -269,7 +238,7 @@ std::string TextLayout::StripTags(std::string_view utf8)
     std::u32string plain;
     TextStyle style;
     Parse(DecodeUtf8(utf8), style, &plain);
-    return ToUtf8(plain);
+    return TextLayout::EncodeUtf8(plain);
 }
 
 TextLayoutResult TextLayout::Build(std::string_view utf8, const Rect& rect, const TextStyle& style, float pixelScale)
@@ -461,6 +430,37 @@ glm::vec2 TextLayout::Measure(std::string_view utf8, const TextStyle& style, flo
     measured.horizontal = HorizontalAlign::Left;
     measured.vertical = VerticalAlign::Top;
     return Build(utf8, {0.0f, 0.0f, std::max(maxWidth, 0.0f), 0.0f}, measured, pixelScale).size;
+}
+
+std::string TextLayout::EncodeUtf8(std::u32string_view text)
+{
+    std::string out;
+    for (char32_t c : text)
+    {
+        if (c < 0x80)
+        {
+            out += static_cast<char>(c);
+        }
+        else if (c < 0x800)
+        {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
 }
 
 } // namespace engine

@@ -69,6 +69,7 @@ public:
                              float pixelScale = 1.0f);
     // Decodes UTF-8; malformed bytes become U+FFFD.
     static std::u32string DecodeUtf8(std::string_view utf8);
+    static std::string EncodeUtf8(std::u32string_view text);
     // The text without rich tags (what a reader of the text sees).
     static std::string StripTags(std::string_view utf8);
 };
