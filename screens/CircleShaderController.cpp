@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
+#include "engine/tween/Easing.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -14,29 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-// Critically damped approach of `target`, reaching it in about `smoothTime` seconds.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt)
-{
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float output = target + (change + temp) * decay;
-    // No overshoot past the target.
-    if ((target - current > 0.0f) == (output > target))
-    {
-        output = target;
-        velocity = dt > 0.0f ? (output - target) / dt : 0.0f;
-    }
-    return output;
-}
-} // namespace
 
 void CircleShaderController::SetShowGuide(engine::RectTransform* target)
 {
@@ -92,7 +70,7 @@ void CircleShaderController::Update()
     {
         return;
     }
-    const float next = SmoothDamp(_currentRadius, _radius, _shrinkVelocity, _shrinkTime, engine::Clock::DeltaTime());
+    const float next = engine::Easing::SmoothDamp(_currentRadius, _radius, _shrinkVelocity, _shrinkTime, engine::Clock::DeltaTime());
     if (std::abs(next - _currentRadius) > 1e-5f)
     {
         _currentRadius = next;

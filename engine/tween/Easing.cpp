@@ -2,6 +2,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -151,6 +152,26 @@ std::string_view Easing::Name(Ease ease)
 {
     auto index = static_cast<std::size_t>(ease);
     return index < kNames.size() ? kNames[index] : std::string_view("Linear");
+}
+
+
+float Easing::SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt)
+{
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * dt;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float output = target + (change + temp) * decay;
+    // No overshoot past the target.
+    if ((target - current > 0.0f) == (output > target))
+    {
+        output = target;
+        velocity = dt > 0.0f ? (output - target) / dt : 0.0f;
+    }
+    return output;
 }
 
 } // namespace engine

@@ -53,6 +53,9 @@ public:
     // By enum name ("OutBack"); false, leaving `ease` alone, for an unknown name.
     static bool Parse(std::string_view name, Ease& ease);
     static std::string_view Name(Ease ease);
+    // A critically damped approach of `target`, reaching it in about `smoothTime` seconds without
+    // overshooting; `velocity` carries the motion from one call to the next.
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
+#include "engine/tween/Easing.h"
 #include "engine/ui/RectTransform.h"
 
 #include <glm/common.hpp>
@@ -25,25 +26,6 @@ float RubberDelta(float overStretching, float viewSize)
            (overStretching < 0.0f ? -1.0f : 1.0f);
 }
 
-// A critically damped spring towards target that arrives in about smoothTime.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt)
-{
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float output = target + (change + temp) * decay;
-    // No overshoot past the target.
-    if ((target - current > 0.0f) == (output > target))
-    {
-        output = target;
-        velocity = dt > 0.0f ? (output - target) / dt : 0.0f;
-    }
-    return output;
-}
 } // namespace
 
 RectTransform* ScrollView::Viewport() const
@@ -227,7 +209,7 @@ void ScrollView::LateUpdate()
             if (movementType == MovementType::Elastic && offset[axis] != 0.0f)
             {
                 float speed = velocity_[axis];
-                position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed, elasticity, dt);
+                position[axis] = Easing::SmoothDamp(position[axis], position[axis] + offset[axis], speed, elasticity, dt);
                 velocity_[axis] = std::abs(speed) < 1.0f ? 0.0f : speed;
             }
             else if (inertia)
