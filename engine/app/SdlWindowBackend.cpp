@@ -20,6 +20,9 @@ struct SdlWindowBackend::Impl
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool videoStarted = false;
+    // No display to keep up with: frames step by fixed time, so a scripted run shows the same frame
+    // however slowly the software renderer draws it.
+    bool offscreen = false;
     Uint64 lastCounter = 0;
     Uint64 frameStart = 0;
     bool mouseDown = false;
@@ -89,6 +92,7 @@ bool SdlWindowBackend::Open()
     // layout pixel for pixel.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool offscreen = driver != nullptr && std::string(driver) == "offscreen";
+    impl_->offscreen = offscreen;
     int height = offscreen ? 1024 : 768;
     SDL_Rect usable;
     if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
@@ -257,7 +261,7 @@ float SdlWindowBackend::NextDelta()
     const double seconds =
         static_cast<double>(now - impl_->lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     impl_->lastCounter = now;
-    if (Clock::FrameCount() == 0 || seconds <= 0.0)
+    if (impl_->offscreen || Clock::FrameCount() == 0 || seconds <= 0.0)
     {
         return Clock::FixedDelta();
     }
@@ -276,7 +280,7 @@ void SdlWindowBackend::BeginDraw()
 void SdlWindowBackend::EndDraw(int targetFrameRate)
 {
     SDL_GL_SwapWindow(impl_->window);
-    if (targetFrameRate > 0)
+    if (targetFrameRate > 0 && !impl_->offscreen)
     {
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         const Uint64 frameTicks = static_cast<Uint64>(frequency / targetFrameRate);
