@@ -1,4 +1,4 @@
-#include "GpuFixture.h"
+#include "ShippedInterfaceFixture.h"
 
 #include "engine/app/EngineTypes.h"
 #include "engine/render/Canvas2D.h"
@@ -30,42 +30,9 @@ namespace
 // The gold counter, a coin flight in the air and the score block drawn from their shipped
 // templates at the full 576 x 1024 reference size. The frame is also written to
 // <build>/widgets.png for a look.
-class GoldAndScoreWidgetsRenderTest : public GpuFixture
+class GoldAndScoreWidgetsRenderTest : public ShippedInterfaceFixture
 {
 protected:
-    void SetUp() override
-    {
-        GpuFixture::SetUp();
-        if (IsSkipped())
-        {
-            return;
-        }
-        RegisterEngineTypes();
-        RegisterGameTypes();
-        Scene::Current().Clear();
-        oldAssets_ = AppFolders::Assets();
-        oldData_ = AppFolders::Data();
-        AppFolders::SetAssets(RINGSHOT_SOURCE_DIR "/assets");
-        AppFolders::SetData(data_.Path());
-        AppConst::SetLanguage(DeviceLanguage::English);
-        Canvas::SetScreenSizeOverride(glm::vec2(576.0f, 1024.0f));
-        root = Scene::Current().CreateObject("PanelParent");
-        root->AddComponent<RectTransform>();
-        root->AddComponent<Canvas>();
-        SceneObject* sky = Scene::Current().CreateObject("Sky", root);
-        sky->AddComponent<RectTransform>()->Stretch();
-        sky->AddComponent<Image>()->SetSprite("bg/sky");
-    }
-    void TearDown() override
-    {
-        Scene::Current().Clear();
-        SingletonRegistry::ResetAll();
-        Canvas::SetScreenSizeOverride(std::nullopt);
-        AppFolders::SetAssets(oldAssets_);
-        AppFolders::SetData(oldData_);
-        AppConst::ResetLanguage();
-    }
-
     SceneObject* Place(const std::string& name)
     {
         SceneObject* object = Templates::Instantiate(name, root);
@@ -73,24 +40,8 @@ protected:
         return object;
     }
 
-    Pixels Draw()
-    {
-        UISystem::LayoutAll();
-        Graphics::SetRenderTarget(&target);
-        Graphics::Clear(true, true, {0, 0, 0, 1});
-        UISystem::Render(batch, &target);
-        return Read(target);
-    }
-
     static bool Golden(glm::ivec4 p) { return p.r > 200 && p.g > 140 && p.b < 120; }
     static bool Dark(glm::ivec4 p) { return p.r + p.g + p.b < 200; }
-
-    SceneObject* root = nullptr;
-    RenderTexture target{576, 1024, true};
-    Canvas2D batch;
-    TempFolder data_;
-    std::string oldAssets_;
-    std::string oldData_;
 };
 
 TEST_F(GoldAndScoreWidgetsRenderTest, CounterCoinsAndScoreBlockDrawWhereTheyBelong)

@@ -1,4 +1,4 @@
-#include "GpuFixture.h"
+#include "ShippedInterfaceFixture.h"
 
 #include "engine/app/EngineTypes.h"
 #include "engine/render/Canvas2D.h"
@@ -25,60 +25,11 @@ namespace
 {
 // The tutorial overlay from its shipped template over a white power button, drawn at the
 // reference size once its spotlight has shrunk. The frame is also written to <build>/guide.png.
-class GuidePanelRenderTest : public GpuFixture
+class GuidePanelRenderTest : public ShippedInterfaceFixture
 {
 protected:
-    void SetUp() override
-    {
-        GpuFixture::SetUp();
-        if (IsSkipped())
-        {
-            return;
-        }
-        RegisterEngineTypes();
-        RegisterGameTypes();
-        Scene::Current().Clear();
-        oldAssets_ = AppFolders::Assets();
-        oldData_ = AppFolders::Data();
-        AppFolders::SetAssets(RINGSHOT_SOURCE_DIR "/assets");
-        AppFolders::SetData(data_.Path());
-        AppConst::SetLanguage(DeviceLanguage::English);
-        Canvas::SetScreenSizeOverride(glm::vec2(576.0f, 1024.0f));
-        root = Scene::Current().CreateObject("PanelParent");
-        root->AddComponent<RectTransform>();
-        root->AddComponent<Canvas>();
-        SceneObject* sky = Scene::Current().CreateObject("Sky", root);
-        sky->AddComponent<RectTransform>()->Stretch();
-        sky->AddComponent<Image>()->SetSprite("bg/sky");
-    }
-    void TearDown() override
-    {
-        Scene::Current().Clear();
-        SingletonRegistry::ResetAll();
-        Canvas::SetScreenSizeOverride(std::nullopt);
-        AppFolders::SetAssets(oldAssets_);
-        AppFolders::SetData(oldData_);
-        AppConst::ResetLanguage();
-    }
-
-    Pixels Draw()
-    {
-        UISystem::LayoutAll();
-        Graphics::SetRenderTarget(&target);
-        Graphics::Clear(true, true, {0, 0, 0, 1});
-        UISystem::Render(batch, &target);
-        return Read(target);
-    }
-
     static bool White(glm::ivec4 p) { return p.r > 230 && p.g > 230 && p.b > 230; }
     static bool Dim(glm::ivec4 p) { return p.r + p.g + p.b < 220; }
-
-    SceneObject* root = nullptr;
-    RenderTexture target{576, 1024, true};
-    Canvas2D batch;
-    TempFolder data_;
-    std::string oldAssets_;
-    std::string oldData_;
 };
 
 TEST_F(GuidePanelRenderTest, SpotlightLeavesOnlyTheMarkedButtonBright)
