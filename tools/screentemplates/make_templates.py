@@ -2,140 +2,15 @@
 """Writes the templates of the home screen, the in-game screen and the camera rig, and their clips.
 
 Run from anywhere: python3 tools/screentemplates/make_templates.py
-The templates are data the game loads; this script is only how they are kept tidy.
+The templates are data the game loads; this script is only how they are kept tidy. Shared building
+blocks live in kit.py; each further screen has its own module under panels/ with a build() run here.
 """
-import json
-import math
+import importlib
 import os
+import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-UI_LAYER = 5
-
-WHITE = "#FFFFFF"
-DIM = "#090620C8"
-GOLD = "#FFD54A"
-SHADOW = "#00000060"
-
-
-# ---- interface building blocks ----
-
-def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    amax = amax if amax is not None else amin
-    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax),
-                                                "pivot": list(pivot), "anchoredPosition": list(pos),
-                                                "sizeDelta": list(size)}}
-
-
-def stretch(pos=(0, 0), size=(0, 0)):
-    return rect((0, 0), (1, 1), (0.5, 0.5), pos, size)
-
-
-def node(name, rt, comps=(), children=(), active=True):
-    out = {"name": name, "layer": UI_LAYER, "components": [rt] + list(comps)}
-    if not active:
-        out["active"] = False
-    if children:
-        out["children"] = list(children)
-    return out
-
-
-def image(sprite=None, color=WHITE, raycast=False, kind=None, preserve=False, **extra):
-    fields = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        fields["sprite"] = sprite
-    if kind:
-        fields["type"] = kind
-    if preserve:
-        fields["preserveAspect"] = True
-    fields.update(extra)
-    return {"type": "Image", "fields": fields}
-
-
-def text(value="", size=30, color=WHITE, align="MiddleCenter", outline=None, outline_width=2, wrap=False,
-         text_id=None, shadow=True, line_spacing=1.0):
-    fields = {"text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False,
-              "wrap": wrap, "richText": True}
-    if line_spacing != 1.0:
-        fields["lineSpacing"] = line_spacing
-    if outline:
-        fields["outlineColor"] = outline
-        fields["outlineWidth"] = outline_width
-    if shadow:
-        fields["shadowColor"] = SHADOW
-        fields["shadowOffset"] = [0, -3]
-    comps = [{"type": "LocalisedText", "fields": fields}]
-    if text_id is not None:
-        comps.append({"type": "TextTool", "fields": {"id": str(text_id)}})
-    return comps
-
-
-def button(target, method, scale=0.93, arg=None):
-    call = {"target": target, "method": method}
-    if arg is not None:
-        call["arg"] = arg
-    return {"type": "Button", "fields": {"onClick": [call], "pressScale": scale}}
-
-
-def click_sound():
-    return {"type": "BtnClicked", "fields": {}}
-
-
-def opener(panel):
-    return [{"type": "Button", "fields": {"pressScale": 0.92}},
-            {"type": "GameOpenPanel", "fields": {"panelname": panel}}, click_sound()]
-
-
-def animator(default, states):
-    return {"type": "Animator", "fields": {"defaultState": default, "states": states}}
-
-
-def state(name, clip, loop=False):
-    return {"name": name, "clip": clip, "loop": loop}
-
-
-def label(name, pos, size, value="", font=30, text_id=None, **kw):
-    return node(name, rect(pos=pos, size=size), text(value, font, text_id=text_id, **kw))
-
-
-# ---- clips ----
-
-def key(time, value, interp=None):
-    out = {"time": time, "value": value}
-    if interp:
-        out["interp"] = interp
-    return out
-
-
-def track(path, prop, keys, component=None, setter=None):
-    out = {"path": path, "property": prop, "keys": keys}
-    if component:
-        out["component"] = component
-    if setter:
-        out["setter"] = setter
-    return out
-
-
-def alpha(path, keys, component="CanvasGroup"):
-    return track(path, "float", keys, component, "SetAlpha")
-
-
-def clip(length, tracks=(), events=()):
-    return {"length": length, "tracks": list(tracks), "events": list(events)}
-
-
-def event(time, method, arg=None):
-    out = {"time": time, "method": method}
-    if arg is not None:
-        out["arg"] = arg
-    return out
-
-
-def write(relative, document):
-    path = os.path.join(ROOT, "assets", relative)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as out:
-        json.dump(document, out, ensure_ascii=False, indent=1)
-        out.write("\n")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kit import *  # noqa: E402,F401,F403
 
 
 # ---- home screen ----
@@ -458,35 +333,6 @@ SCHEME_TINTS = [[0.35, 0.85, 1.0, 0.85], [1.0, 0.45, 0.85, 0.85], [0.55, 1.0, 0.
 GOLD_TINT = [1.0, 0.85, 0.35, 0.9]
 
 
-def obj(name, position=None, rotation=None, scale=None, comps=(), children=(), active=True):
-    out = {"name": name}
-    if position is not None:
-        out["position"] = list(position)
-    if rotation is not None:
-        out["rotation"] = list(rotation)
-    if scale is not None:
-        out["scale"] = list(scale)
-    if not active:
-        out["active"] = False
-    if comps:
-        out["components"] = list(comps)
-    if children:
-        out["children"] = list(children)
-    return out
-
-
-def mesh(mesh_name, material):
-    return {"type": "MeshRenderer", "fields": {"mesh": mesh_name, "material": material}}
-
-
-def particles(material=None, **settings):
-    fields = {"playOnAwake": False}
-    fields.update(settings)
-    if material:
-        fields["material"] = material
-    return {"type": "ParticleSystem", "fields": fields}
-
-
 def additive(name, tint, texture="effect/ring_glow"):
     write("Materials/%s.json" % name, {"shader": "Ringshot/Additive", "colors": {"_TintColor": tint},
                                         "textures": {"_MainTex": texture}})
@@ -621,7 +467,18 @@ def camera_rig():
         track("Frame", "scale", [key(0, [1, 1, 1]), key(0.3, [0, 0, 0])])]))
 
 
+def panel_modules():
+    """Every module under panels/ writes one screen's templates through its build()."""
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "panels")
+    if not os.path.isdir(folder):
+        return []
+    names = sorted(f[:-3] for f in os.listdir(folder) if f.endswith(".py") and not f.startswith("_"))
+    return [importlib.import_module("panels." + name) for name in names]
+
+
 if __name__ == "__main__":
     home_panel()
     ingame_panel()
     camera_rig()
+    for module in panel_modules():
+        module.build()
