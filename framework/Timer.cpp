@@ -1,5 +1,7 @@
 #include "framework/Timer.h"
 
+#include "framework/VoExtension.h"
+
 #include <algorithm>
 
 namespace
@@ -24,8 +26,7 @@ void Erase(std::vector<Timer::TimeDataPtr>& list, const Timer::TimeDataPtr& t)
 
 Timer::TimeDataPtr FindIn(const std::vector<Timer::TimeDataPtr>& list, std::uint32_t id)
 {
-    auto found = std::find_if(list.begin(), list.end(), [id](const Timer::TimeDataPtr& t) { return t->id == id; });
-    return found != list.end() ? *found : nullptr;
+    return VoExtension::Hashset::HashSetExtention::Find(list, [id](const Timer::TimeDataPtr& t) { return t->id == id; });
 }
 } // namespace
 
@@ -94,6 +95,11 @@ std::uint32_t Timer::Add0(const TimeDataPtr& t)
         return 0;
     }
     t->id = generiteId();
+    if (isRuntime && t->pos == TimePos::Runlist)
+    {
+        // Already in the running set: it keeps its place there under the new id.
+        return t->id;
+    }
     if (isRuntime)
     {
         t->pos = TimePos::Addlist;
@@ -228,14 +234,12 @@ bool Timer::Update(float dt)
     {
         for (const auto& t : dellist)
         {
-            Erase(times, t);
             if (t->pos == TimePos::Removelist)
             {
                 t->pos = TimePos::Space;
             }
         }
-        dellist.clear();
-        hasDel = false;
+        VoExtension::ICollectionExtension::Remove(times, dellist, hasDel);
         result = !times.empty();
     }
     if (hasAdd)
@@ -243,10 +247,9 @@ bool Timer::Update(float dt)
         for (const auto& t : addlist)
         {
             t->pos = TimePos::Runlist;
-            AddOnce(times, t);
         }
-        addlist.clear();
-        hasAdd = false;
+        // No timer in addlist is in the running set (Add0 keeps running ones in place).
+        VoExtension::ICollectionExtension::Add(times, addlist, hasAdd);
         return true;
     }
     return result;
