@@ -6,6 +6,7 @@
 #include "engine/storage/AppFolders.h"
 #include "platform/InlandSdkTools.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -105,6 +106,7 @@ DesktopHost::DesktopHost(Paths paths) : paths_(std::move(paths))
     {
         LoadLayer(paths_.hostFile);
     }
+    LoadLedger();
 }
 
 DesktopHost::Paths DesktopHost::DefaultPaths(const std::string& hostFile)
@@ -114,6 +116,7 @@ DesktopHost::Paths DesktopHost::DefaultPaths(const std::string& hostFile)
     paths.overrides = engine::AppFolders::Data() + "/host.json";
     paths.hostFile = hostFile;
     paths.analytics = engine::AppFolders::Data() + "/analytics.jsonl";
+    paths.orders = engine::AppFolders::Data() + "/host_orders.json";
     return paths;
 }
 
@@ -306,7 +309,49 @@ void DesktopHost::Return()
     }
 }
 
-void DesktopHost::Simulate(PromptRequest request, std::function<void(PromptAnswer)> onAnswer)
+std::string DesktopHost::Outcome(const char* key, const char* legacyFlag, const char* yes, const char* no,
+                                 const std::set<std::string>& known) const
+{
+    auto found = settings_.find(key);
+    if (found == settings_.end())
+    {
+        return Flag(legacyFlag, true) ? yes : no;
+    }
+    if (found->is_string() && known.count(found->get<std::string>()) > 0)
+    {
+        return found->get<std::string>();
+    }
+    // Neither a reward nor a payment on a setting nobody meant.
+    engine::Log::Warning(engine::Format("Desktop host: setting {0} is not one of its outcomes; answered \"{1}\"",
+                                        key, no));
+    return no;
+}
+
+std::string DesktopHost::VideoOutcome() const
+{
+    return Outcome("video_outcome", "auto_complete_videos", "complete", "close",
+                   {"complete", "fail", "close", "complete_twice"});
+}
+
+std::optional<DesktopHost::PromptAnswer> DesktopHost::AutomaticAnswer(const std::string& outcome)
+{
+    if (outcome == "complete" || outcome == "complete_twice" || outcome == "success")
+    {
+        return PromptAnswer::Completed;
+    }
+    if (outcome == "fail")
+    {
+        return PromptAnswer::Failed;
+    }
+    if (outcome == "redeliver")
+    {
+        return std::nullopt;
+    }
+    return PromptAnswer::Closed;
+}
+
+void DesktopHost::Simulate(PromptRequest request, const std::string& outcome,
+                           std::function<void(PromptAnswer)> onAnswer)
 {
     // The player is away from the game while the overlay or dialog covers it.
     Leave();
@@ -325,11 +370,138 @@ void DesktopHost::Simulate(PromptRequest request, std::function<void(PromptAnswe
         prompt_(request, reply);
         return;
     }
-    const bool purchase = request.kind == PromptKind::Purchase;
-    const bool complete = purchase ? Flag("auto_confirm_purchases", true) : Flag("auto_complete_videos", true);
     engine::Log::Info(engine::Format("Desktop host: {0} \"{1}\" answered automatically: {2}", request.label,
-                                     request.detail, complete ? "completed" : "closed"));
-    Later(Frames("answer_delay_frames", 60), [reply, complete] { reply(complete ? PromptAnswer::Completed : PromptAnswer::Closed); });
+                                     request.detail, outcome));
+    const std::optional<PromptAnswer> answer = AutomaticAnswer(outcome);
+    if (!answer)
+    {
+        // Paid, but the answer never reaches the game: the ledger keeps the order for the next start.
+        ledger_.push_back(request.detail);
+        SaveLedger();
+        Later(Frames("answer_delay_frames", 60), [this, answered] {
+            *answered = true;
+            Return();
+        });
+        return;
+    }
+    Later(Frames("answer_delay_frames", 60), [reply, answer] { reply(*answer); });
+}
+
+void DesktopHost::AnswerVideo(const std::string& scene, const std::string& outcome, PromptAnswer answer)
+{
+    switch (answer)
+    {
+    case PromptAnswer::Completed:
+        Post("ShowAwardVideoCallBack", scene);
+        if (outcome == "complete_twice")
+        {
+            // A host that reports one video twice; the game must pay once.
+            Post("ShowAwardVideoCallBack", scene, 1);
+        }
+        break;
+    case PromptAnswer::Closed:
+        Post("ShowAwardVideoFailedCallBack", "closed");
+        break;
+    case PromptAnswer::Failed:
+        Post("ShowAwardVideoFailedCallBack", "err");
+        break;
+    }
+}
+
+void DesktopHost::AnswerPurchase(const std::string& productId, PromptAnswer answer)
+{
+    switch (answer)
+    {
+    case PromptAnswer::Completed:
+        // Paid: the order stays open until the game reports it complete.
+        ledger_.push_back(productId);
+        SaveLedger();
+        Post("OnPurchaseSuccess", productId);
+        break;
+    case PromptAnswer::Closed:
+        Post("OnPurchaseFailed", "cancelled");
+        break;
+    case PromptAnswer::Failed:
+        Post("OnPurchaseFailed", "declined");
+        break;
+    }
+}
+
+void DesktopHost::HandOverOpenOrders(std::uint32_t delay)
+{
+    std::vector<std::string> orders;
+    if (!openOrdersHandedOver_)
+    {
+        openOrdersHandedOver_ = true;
+        orders = ledger_;
+    }
+    auto listed = settings_.find("undelivered_orders");
+    if (listed != settings_.end() && listed->is_array())
+    {
+        for (const auto& order : *listed)
+        {
+            if (order.is_string())
+            {
+                orders.push_back(order.get<std::string>());
+            }
+        }
+        // Each listed order is handed over once.
+        settings_.erase("undelivered_orders");
+    }
+    for (const std::string& id : orders)
+    {
+        engine::Log::Info(engine::Format("Desktop host: paid order {0} delivered again", id));
+        Later(delay, [this, id] { Post("CheckPayCallBack", id); });
+    }
+}
+
+void DesktopHost::LoadLedger()
+{
+    if (paths_.orders.empty() || !std::filesystem::exists(paths_.orders))
+    {
+        return;
+    }
+    std::ifstream in(paths_.orders);
+    std::stringstream text;
+    text << in.rdbuf();
+    json list = json::parse(text.str(), nullptr, false);
+    if (list.is_discarded() || !list.is_array())
+    {
+        engine::Log::Warning(engine::Format("Desktop host: order ledger {0} is unreadable; starting empty", paths_.orders));
+        return;
+    }
+    for (const auto& order : list)
+    {
+        if (order.is_string())
+        {
+            ledger_.push_back(order.get<std::string>());
+        }
+    }
+}
+
+void DesktopHost::SaveLedger() const
+{
+    if (paths_.orders.empty())
+    {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(paths_.orders).parent_path(), error);
+    const std::string temporary = paths_.orders + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << json(ledger_).dump() << '\n';
+        if (!out)
+        {
+            engine::Log::Warning(engine::Format("Desktop host: cannot write the order ledger {0}", paths_.orders));
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, paths_.orders, error);
+    if (error)
+    {
+        engine::Log::Warning(engine::Format("Desktop host: cannot write the order ledger {0}", paths_.orders));
+    }
 }
 
 HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, HostResult expected)
@@ -344,6 +516,8 @@ HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, Hos
     if (method == "Initialize")
     {
         engine::Log::Info("Desktop host: initialised (simulated ads and payments, no real money)");
+        // A payment service delivers the orders it could not deliver before, on its own.
+        HandOverOpenOrders(delay);
         return {};
     }
     if (method == "exit")
@@ -390,22 +564,14 @@ HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, Hos
     {
         const std::string scene = TextArg(args, 0);
         PromptRequest request{PromptKind::RewardVideo, "Simulated rewarded video", scene, "", 0};
-        Simulate(request, [this, scene](PromptAnswer answer) {
-            if (answer == PromptAnswer::Completed)
-            {
-                Post("ShowAwardVideoCallBack", scene);
-            }
-            else
-            {
-                Post("ShowAwardVideoFailedCallBack", "closed");
-            }
-        });
+        const std::string outcome = VideoOutcome();
+        Simulate(request, outcome, [this, scene, outcome](PromptAnswer answer) { AnswerVideo(scene, outcome, answer); });
         return {};
     }
     if (kInterstitials.count(method) > 0)
     {
         PromptRequest request{PromptKind::InterstitialVideo, "Simulated interstitial", TextArg(args, 0), "", 0};
-        Simulate(request, [](PromptAnswer) {});
+        Simulate(request, "complete", [](PromptAnswer) {});
         return {};
     }
     if (method == "pay")
@@ -413,16 +579,24 @@ HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, Hos
         const std::string productId = TextArg(args, 1);
         PromptRequest request{PromptKind::Purchase, "Simulated payment, no money is taken", productId,
                               TextArg(args, 2), IntArg(args, 0)};
-        Simulate(request, [this, productId](PromptAnswer answer) {
-            if (answer == PromptAnswer::Completed)
-            {
-                Post("OnPurchaseSuccess", productId);
-            }
-            else
-            {
-                Post("OnPurchaseFailed", "cancelled");
-            }
-        });
+        Simulate(request,
+                 Outcome("purchase_outcome", "auto_confirm_purchases", "success", "cancel",
+                         {"success", "fail", "cancel", "redeliver"}),
+                 [this, productId](PromptAnswer answer) { AnswerPurchase(productId, answer); });
+        return {};
+    }
+    if (method == "reportOrderComplete")
+    {
+        const std::string productId = TextArg(args, 0);
+        auto open = std::find(ledger_.begin(), ledger_.end(), productId);
+        if (open == ledger_.end())
+        {
+            engine::Log::Warning(engine::Format("Desktop host: order {0} reported complete but none is open", productId));
+            return {};
+        }
+        ledger_.erase(open);
+        SaveLedger();
+        engine::Log::Info(engine::Format("Desktop host: order {0} complete", productId));
         return {};
     }
     if (method == "useCDKEY")
@@ -450,19 +624,7 @@ HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, Hos
     }
     if (method == "checkPay")
     {
-        auto orders = settings_.find("undelivered_orders");
-        if (orders != settings_.end() && orders->is_array())
-        {
-            for (const auto& order : *orders)
-            {
-                if (order.is_string())
-                {
-                    Later(delay, [this, id = order.get<std::string>()] { Post("CheckPayCallBack", id); });
-                }
-            }
-            // Each undelivered order is handed over once.
-            settings_.erase("undelivered_orders");
-        }
+        HandOverOpenOrders(delay);
         return {};
     }
     if (method == "getStandardTime")

@@ -5,6 +5,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,7 +14,10 @@
 // from a JSON settings file; analytics go to a JSON-lines file in the data folder; sharing,
 // rating and contact actions are answered locally with a log line. Videos and purchases are
 // simulated (never real money): a prompt hook lets the interface show a labelled overlay or
-// payment dialog; without one they are answered as the settings say, a little later.
+// payment dialog; without one they are answered as the settings say, a little later
+// ("video_outcome": complete, fail, close or complete_twice; "purchase_outcome": success, fail,
+// cancel or redeliver). Like a real payment service it keeps a ledger of paid orders in the data
+// folder until the game reports each complete, and hands the open ones over again at the next start.
 class DesktopHost : public HostTransport
 {
 public:
@@ -28,6 +32,7 @@ public:
     {
         Completed, // watched to the end, or payment confirmed
         Closed,    // closed early, or payment cancelled
+        Failed,    // the video would not play, or the payment was declined
     };
 
     struct PromptRequest
@@ -52,6 +57,7 @@ public:
         std::string overrides; // the data folder's host.json, used when present
         std::string hostFile;  // --host FILE; wins over both
         std::string analytics; // JSON lines, appended
+        std::string orders;    // the ledger of paid orders not yet reported complete; none when empty
     };
 
     explicit DesktopHost(Paths paths);
@@ -76,18 +82,29 @@ public:
     const nlohmann::json& Settings() const { return settings_; }
     // Changes one settings entry while running (a switch, an answer); a JSON merge patch.
     void PatchSettings(const nlohmann::json& patch);
+    // Paid orders the game has not yet reported complete, oldest first.
+    const std::vector<std::string>& OpenOrders() const { return ledger_; }
 
 private:
     void LoadLayer(const std::string& path);
     HostValue Answer(const std::string& method, const HostArgs& args, HostResult expected);
     HostValue FromSetting(const nlohmann::json& value, const std::string& what, HostResult expected);
     void AppendAnalytics(const std::string& method, const HostArgs& args);
-    void Simulate(PromptRequest request, std::function<void(PromptAnswer)> onAnswer);
+    void Simulate(PromptRequest request, const std::string& outcome, std::function<void(PromptAnswer)> onAnswer);
     bool Flag(const char* key, bool fallback) const;
     std::uint32_t Frames(const char* key, std::uint32_t fallback) const;
     void Later(std::uint32_t frames, std::function<void()> action);
     void Leave();
     void Return();
+    std::string Outcome(const char* key, const char* legacyFlag, const char* yes, const char* no,
+                        const std::set<std::string>& known) const;
+    std::string VideoOutcome() const;
+    static std::optional<PromptAnswer> AutomaticAnswer(const std::string& outcome);
+    void AnswerVideo(const std::string& scene, const std::string& outcome, PromptAnswer answer);
+    void AnswerPurchase(const std::string& productId, PromptAnswer answer);
+    void HandOverOpenOrders(std::uint32_t delay);
+    void LoadLedger();
+    void SaveLedger() const;
 
     struct Pending
     {
@@ -103,4 +120,7 @@ private:
     std::vector<Pending> pending_;
     int away_ = 0;
     std::set<std::string> unknownLogged_;
+    std::vector<std::string> ledger_;
+    // The open orders are handed over again once a run, at the host's start.
+    bool openOrdersHandedOver_ = false;
 };

@@ -218,6 +218,15 @@ void GameADManager::ShowAwardVideoCallBack()
     ShowAwardVideoCallBack(scene);
 }
 
+void GameADManager::ShowAwardVideoFailedCallBack()
+{
+    if (pendingRewardScene_)
+    {
+        engine::Log::Info("GameADManager: video for \"" + *pendingRewardScene_ + "\" not completed; nothing granted");
+        pendingRewardScene_.reset();
+    }
+}
+
 void GameADManager::ShowAwardVideoCallBack(const std::string& msg)
 {
     InlandSdkTools::instance().CustomEvent("AD_Finish_" + msg);

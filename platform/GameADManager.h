@@ -57,8 +57,9 @@ class GameADManager : public SingletonMono<GameADManager>
     void ShowAwardVideoCallBack();
     // The relay itself: analytics, ad-state event, completion event with the scene.
     void ShowAwardVideoCallBack(const std::string& msg);
-    void ShowAwardVideoFailedCallBack() {}
-    void ShowAwardVideoFailedCallBack(const std::string& msg) {}
+    // A failed or early-closed video ends its request: a completion arriving after it grants nothing.
+    void ShowAwardVideoFailedCallBack();
+    void ShowAwardVideoFailedCallBack(const std::string& msg) { ShowAwardVideoFailedCallBack(); }
 
     // Both arguments are ignored: the banner is always the bottom one of type "main".
     void ShowBannerAd(const std::string& eventtype, bool isbottom);

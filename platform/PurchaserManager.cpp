@@ -4,6 +4,7 @@
 #include "data/PlayerData.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "framework/CommonFunc.h"
 #include "framework/LanguageManager.h"
@@ -158,11 +159,27 @@ void PurchaserManager::AddGoodsByProductID(const std::string& productId, bool st
     }
     else
     {
-        // A re-delivered order, or one paid after the host first reported it failed.
-        PlayerData::instance().SetPlayerGold(product->num, false);
+        // A re-delivered order, or one paid after the host first reported it failed: paid as the
+        // store pays a pack, with the coins flying from the counter's centre.
+        ShowGiftFlight(CreditPack(product->productId, product->num));
     }
     // Reported only once the gold is stored, so a crash in between makes the host deliver again.
     InlandSdkTools::instance().reportOrderComplete(product->productId, state);
+}
+
+int PurchaserManager::CreditPack(const std::string& productId, int num)
+{
+    PlayerData& player = PlayerData::instance();
+    const bool doubled = player.BuyDoubleState(productId);
+    const int gold = doubled ? num * 2 : num;
+    // The gold and the used-up double land together or not at all.
+    engine::KeyValueStore::Batch batch;
+    player.SetPlayerGold(gold, true);
+    if (doubled)
+    {
+        player.SetDoubleState(productId);
+    }
+    return gold;
 }
 
 void PurchaserManager::CheckPayCallBack(const std::string& productId)

@@ -38,6 +38,9 @@ class PurchaserManager : public SingleInstance<PurchaserManager>
     // Credits the product, then reports the order complete; state is the re-order flag.
     void AddGoodsByProductID(const std::string& productId, bool state);
     void UseRedemptionCode(const std::string& code);
+    // Credits a pack's gold with the delay flag, twice num on the first purchase of the doubling
+    // product (which uses the double up); the gold credited.
+    static int CreditPack(const std::string& productId, int num);
 
     // First product with that id in table order; null when none.
     const Product* GetProductsByID(const std::string& storeid) const;

@@ -30,6 +30,7 @@ protected:
         paths_.defaults = root_ + "/defaults.json";
         paths_.overrides = root_ + "/data/host.json";
         paths_.analytics = root_ + "/data/analytics.jsonl";
+        paths_.orders = root_ + "/data/host_orders.json";
         Write(paths_.defaults, json{{"switches", {{"share", true}, {"kefu", false}}},
                                     {"answers", {{"includeAD", true}, {"getChannelName", "desktop"}}},
                                     {"config", {{"test1", true}, {"test4", 4}, {"test6", "six"}}},
@@ -175,12 +176,21 @@ const SimulatedCase kSimulated[] = {
      "ShowAwardVideoCallBack", "shop"},
     {"RewardedVideoClosedWhenSetSo", "loadAndShowRewardVideoAD", {std::string("shop")},
      json{{"auto_complete_videos", false}}, "ShowAwardVideoFailedCallBack", "closed"},
+    {"RewardedVideoFailsWhenSetSo", "loadAndShowRewardVideoAD", {std::string("free")},
+     json{{"video_outcome", "fail"}}, "ShowAwardVideoFailedCallBack", "err"},
+    {"RewardedVideoClosedEarlyWhenSetSo", "loadAndShowRewardVideoAD", {std::string("free")},
+     json{{"video_outcome", "close"}}, "ShowAwardVideoFailedCallBack", "closed"},
+    {"UnknownVideoOutcomeGrantsNothing", "loadAndShowRewardVideoAD", {std::string("free")},
+     json{{"video_outcome", "maybe"}}, "ShowAwardVideoFailedCallBack", "closed"},
     {"PurchaseConfirmed", "pay",
      {std::int32_t{600}, std::string("gold_1"), std::string("Gold"), std::string("600 gold"), HostNull{}},
      json::object(), "OnPurchaseSuccess", "gold_1"},
     {"PurchaseCancelledWhenSetSo", "pay",
      {std::int32_t{600}, std::string("gold_1"), std::string("Gold"), std::string("600 gold"), HostNull{}},
      json{{"auto_confirm_purchases", false}}, "OnPurchaseFailed", "cancelled"},
+    {"PaymentDeclinedWhenSetSo", "pay",
+     {std::int32_t{600}, std::string("gold_1"), std::string("Gold"), std::string("600 gold"), HostNull{}},
+     json{{"purchase_outcome", "fail"}}, "OnPurchaseFailed", "declined"},
     {"ShareAnsweredLocally", "share", {std::string("Ringshot")}, json::object(), "ShareCallBack", "desktop"},
     {"RatingPageComesBack", "gotoMarket", {}, json::object(), "GotoMarketCallBack", "desktop"},
     {"GiftCodeAccepted", "useCDKEY", {std::string("SPRING")}, json{{"gift_codes", {{"SPRING", "gift_2"}}}},
@@ -293,6 +303,67 @@ TEST_F(DesktopHostTest, ShippedSettingsParseAndOpenEverySwitch)
         EXPECT_EQ(host->Call("showState", {std::string(key)}, HostResult::Bool), HostValue(true)) << key;
     }
     EXPECT_EQ(host->Call("includeAD", {}, HostResult::Bool), HostValue(true));
-    EXPECT_EQ(host->Settings().value("auto_complete_videos", false), true);
+    EXPECT_EQ(host->Settings().value("video_outcome", ""), "complete");
+    EXPECT_EQ(host->Settings().value("purchase_outcome", ""), "success");
+}
+
+TEST_F(DesktopHostTest, OneVideoReportedTwiceWhenSetSo)
+{
+    auto host = Make();
+    host->PatchSettings(json{{"video_outcome", "complete_twice"}});
+    host->Call("loadAndShowRewardVideoAD", {std::string("free")}, HostResult::Void);
+    auto answers = Deliveries(12);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].method, "ShowAwardVideoCallBack");
+    EXPECT_EQ(answers[1].method, "ShowAwardVideoCallBack");
+}
+
+// The ledger outlives the run: what was paid and not reported complete comes back at the next start.
+TEST_F(DesktopHostTest, PaidOrdersStayOpenUntilReportedAndComeBackAtTheNextStart)
+{
+    const HostArgs pay = {std::int32_t{600}, std::string("1"), std::string("Gold"), std::string("600"), HostNull{}};
+    {
+        auto host = Make();
+        host->Call("pay", pay, HostResult::Void);
+        host->PatchSettings(json{{"purchase_outcome", "redeliver"}});
+        host->Call("pay", {std::int32_t{1200}, std::string("2"), std::string("Gold"), std::string("1300"), HostNull{}},
+                   HostResult::Void);
+        auto answers = Deliveries(12);
+        ASSERT_EQ(answers.size(), 1u) << "the second payment's answer is lost";
+        EXPECT_EQ(answers[0].method, "OnPurchaseSuccess");
+        EXPECT_EQ(away_, (std::vector<bool>{true, false})) << "the player came back after both";
+        EXPECT_EQ(host->OpenOrders(), (std::vector<std::string>{"2", "1"})) << "in the order they were paid";
+        // The game credits the first and reports it; the app stops before anything else.
+        host->Call("reportOrderComplete", {std::string("1"), false}, HostResult::Void);
+        EXPECT_EQ(host->OpenOrders(), (std::vector<std::string>{"2"}));
+    }
+    {
+        auto host = Make();
+        EXPECT_EQ(host->OpenOrders(), (std::vector<std::string>{"2"}));
+        host->Call("Initialize", {}, HostResult::Void);
+        host->Call("checkPay", {}, HostResult::Void);
+        auto answers = Deliveries(12);
+        ASSERT_EQ(answers.size(), 1u) << "handed over once a run";
+        EXPECT_EQ(answers[0].method, "CheckPayCallBack");
+        EXPECT_EQ(answers[0].text, "2");
+        host->Call("reportOrderComplete", {std::string("2"), true}, HostResult::Void);
+    }
+    {
+        engine::LogCapture log;
+        auto host = Make();
+        host->Call("Initialize", {}, HostResult::Void);
+        EXPECT_TRUE(Deliveries(12).empty());
+        host->Call("reportOrderComplete", {std::string("2"), true}, HostResult::Void);
+        EXPECT_TRUE(log.Contains("reported complete but none is open"));
+    }
+}
+
+TEST_F(DesktopHostTest, UnreadableLedgerStartsEmptyWithAWarning)
+{
+    WriteText(paths_.orders, "[\"1\", ");
+    engine::LogCapture log;
+    auto host = Make();
+    EXPECT_TRUE(host->OpenOrders().empty());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
 }
 } // namespace

@@ -139,7 +139,8 @@ struct RewardCase
     bool ready;
     bool includeAd;
     int requests;    // PlayAwardVideo("failed") calls
-    int completions; // host completion callbacks after them
+    // The host's answers after them, in order: C completed, F failed, X closed early.
+    const char* answers;
     int grants;      // completion events that reach the screens
     std::size_t shows;
     std::size_t preloads;
@@ -161,10 +162,17 @@ TEST_P(RewardedVideoRelay, GrantsOncePerVideoActuallyShown)
         ads.PlayAwardVideo(AwardAdType::failed);
     }
     host->Answer("includeAD", true);
-    for (int i = 0; i < c.completions; ++i)
+    for (const char* answer = c.answers; *answer != '\0'; ++answer)
     {
         // The host's text is ignored: the scene of the request is relayed.
-        host->Inject("ShowAwardVideoCallBack", "whatever");
+        if (*answer == 'C')
+        {
+            host->Inject("ShowAwardVideoCallBack", "whatever");
+        }
+        else
+        {
+            host->Inject("ShowAwardVideoFailedCallBack", *answer == 'F' ? "err" : "closed");
+        }
     }
     Step(2);
     EXPECT_EQ(static_cast<int>(grants.size()), c.grants);
@@ -180,11 +188,14 @@ TEST_P(RewardedVideoRelay, GrantsOncePerVideoActuallyShown)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RewardedVideoRelay,
-    ::testing::Values(RewardCase{"OneRequestOneCompletion", true, true, 1, 1, 1, 1, 0},
-                      RewardCase{"TwoCompletionsForOneRequest", true, true, 1, 2, 1, 1, 0},
-                      RewardCase{"CompletionWithoutRequest", true, true, 0, 1, 0, 0, 0},
-                      RewardCase{"AdsExcludedThenStrayCompletion", true, false, 1, 1, 0, 0, 0},
-                      RewardCase{"NoVideoReady", false, true, 1, 1, 0, 0, 1}),
+    ::testing::Values(RewardCase{"OneRequestOneCompletion", true, true, 1, "C", 1, 1, 0},
+                      RewardCase{"TwoCompletionsForOneRequest", true, true, 1, "CC", 1, 1, 0},
+                      RewardCase{"CompletionWithoutRequest", true, true, 0, "C", 0, 0, 0},
+                      RewardCase{"AdsExcludedThenStrayCompletion", true, false, 1, "C", 0, 0, 0},
+                      RewardCase{"NoVideoReady", false, true, 1, "C", 0, 0, 1},
+                      RewardCase{"FailedThenLateCompletion", true, true, 1, "FC", 0, 1, 0},
+                      RewardCase{"ClosedEarlyThenLateCompletion", true, true, 1, "XC", 0, 1, 0},
+                      RewardCase{"CompletionThenStrayFailure", true, true, 1, "CF", 1, 1, 0}),
     [](const ::testing::TestParamInfo<RewardCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameADManagerTest, RequestStoresTheSceneAndRaisesTheAdStateEvenWhenAdsAreExcluded)

@@ -1,9 +1,11 @@
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 #include "data/ConfigControl.h"
 #include "data/PlayerData.h"
 #include "engine/storage/KeyValueStore.h"
 #include "framework/SingletonRegistry.h"
+#include "platform/DesktopHost.h"
 #include "platform/InlandSdkTools.h"
 #include "platform/PurchaserManager.h"
 #include "platform/RecordingTransport.h"
@@ -30,6 +32,14 @@ GoldStoreValue Row(int id, std::string productID, int num, int price)
     return row;
 }
 
+GoldStoreConfig TestStore()
+{
+    GoldStoreConfig store;
+    store.dataMaps = {Row(1, "1", 600, 6), Row(2, "2", 1300, 12), Row(3, "3", 3500, 30), Row(5, "0", 0, 0),
+                      Row(7, "gift_300", 300, 0)};
+    return store;
+}
+
 class PurchaserManagerTest : public EngineFixture
 {
   protected:
@@ -41,10 +51,7 @@ class PurchaserManagerTest : public EngineFixture
         host = std::make_shared<RecordingTransport>();
         InlandSdkTools::SetTransport(host);
         InlandSdkTools::instance();
-        GoldStoreConfig store;
-        store.dataMaps = {Row(1, "1", 600, 6), Row(2, "2", 1300, 12), Row(3, "3", 3500, 30),
-                          Row(5, "0", 0, 0), Row(7, "gift_300", 300, 0)};
-        ConfigControl::instance().Use(std::move(store));
+        ConfigControl::instance().Use(TestStore());
         PurchaserManager::instance().Initialize();
         host->ClearCalls();
     }
@@ -167,6 +174,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"2"},
                   {{"3", true}, {"2", false}}},
         OrderCase{"RedeliveryWithoutPurchase", {{E::Redelivered, "3"}}, 3500, {}, {{"3", true}}},
+        // The doubling pack is worth twice its gold once, however its order reaches the game.
+        OrderCase{"RedeliveredDoublingPackTwice",
+                  {{E::Redelivered, "1"}, {E::Redelivered, "1"}},
+                  1200 + 600,
+                  {},
+                  {{"1", true}, {"1", true}}},
+        OrderCase{"DoublingPackPaidAfterFailure",
+                  {{E::Buy, "1"}, {E::Failed, ""}, {E::Paid, "1"}, {E::Paid, "1"}},
+                  1200,
+                  {},
+                  {{"1", false}}},
         // Left unreported, the host delivers that order again later.
         OrderCase{"SuccessForAnotherProduct", {{E::Buy, "2"}, {E::Paid, "3"}}, 0, {}, {}},
         OrderCase{"RedeliveryOfRowsNotForSale", {{E::Redelivered, "0"}, {E::Redelivered, ""}}, 0, {}, {}},
@@ -185,6 +203,47 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+// A pack paid while the game was not there to hear of it (the answer lost, the app stopped) is
+// delivered by the stand-in host at the next start and credited exactly once.
+TEST_F(PurchaserManagerTest, OrderPaidButNotDeliveredIsCreditedOnceAfterARestart)
+{
+    TempFolder data;
+    DesktopHost::Paths paths;
+    paths.orders = data / "host_orders.json";
+    PlayerData& player = PlayerData::instance();
+    const int goldBefore = player.GetPlayerGold();
+    auto start = [&](const nlohmann::json& settings)
+    {
+        SingletonRegistry::ResetAll();
+        auto desktop = std::make_shared<DesktopHost>(paths);
+        desktop->PatchSettings(settings);
+        InlandSdkTools::SetTransport(desktop);
+        ConfigControl::instance().Use(TestStore());
+        InlandSdkTools::instance().Initialize();
+        PurchaserManager::instance().Initialize();
+        return desktop;
+    };
+    const nlohmann::json quick = {{"answer_delay_frames", 2}, {"purchase_outcome", "redeliver"}};
+
+    auto first = start(quick);
+    int delivered = 0;
+    EXPECT_TRUE(PurchaserManager::instance().BuyProductID("1", [&](const Product&) { ++delivered; }));
+    Step(10);
+    EXPECT_EQ(player.GetPlayerGold(), goldBefore) << "nothing reached the game yet";
+    EXPECT_EQ(first->OpenOrders(), (std::vector<std::string>{"1"}));
+
+    auto second = start(quick);
+    Step(10);
+    EXPECT_EQ(player.GetPlayerGold(), goldBefore + 1200) << "the first purchase of the doubling pack";
+    EXPECT_FALSE(player.BuyDoubleState("1"));
+    EXPECT_TRUE(second->OpenOrders().empty()) << "reported complete";
+
+    auto third = start(quick);
+    Step(10);
+    EXPECT_EQ(player.GetPlayerGold(), goldBefore + 1200);
+    EXPECT_EQ(delivered, 0) << "the old run's delivery function is gone";
+}
 
 TEST_F(PurchaserManagerTest, ProductsAreTheMoneyRowsInTableOrder)
 {
