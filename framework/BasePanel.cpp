@@ -11,6 +11,11 @@ void BasePanel::ClosePanel()
     UIPanelManager::instance().ClosePanel(panel_name, {});
 }
 
+bool BasePanel::HandOverTo(PanelName pname, const PanelArgs& obj)
+{
+    return UIPanelManager::instance().HandOver(this, pname, obj);
+}
+
 void BasePanel::OnOpenPanel(const PanelArgs& obj) {}
 
 void BasePanel::OnClosePanel(const PanelArgs& obj)

@@ -17,6 +17,9 @@ public:
 
     // Asks the manager to close this panel with no arguments.
     virtual void ClosePanel();
+    // Opens pname and closes this panel once pname is open; when it does not open, this panel stays
+    // (see UIPanelManager::HandOver).
+    bool HandOverTo(PanelName pname, const PanelArgs& obj = {});
     // After the panel is shown, with the opening's arguments. Empty by default.
     virtual void OnOpenPanel(const PanelArgs& obj);
     // When the panel closes, with the closing's arguments. Hides the panel's object by default.

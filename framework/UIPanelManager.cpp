@@ -166,7 +166,27 @@ void UIPanelManager::OpenPanel(BasePanel* temppanel, const PanelArgs& obj)
     Prune(openpanels);
     std::erase_if(openpanels, [temppanel](const auto& p) { return p.Get() == temppanel; });
     openpanels.emplace_back(temppanel);
+    engine::Log::Info("panel opened: " + PanelNameText(temppanel->panel_name));
     Open(temppanel, obj);
+}
+
+bool UIPanelManager::HandOver(BasePanel* from, PanelName pname, const PanelArgs& obj)
+{
+    const engine::Handle<BasePanel> current(from);
+    OpenPanel(pname, obj);
+    BasePanel* next = GetPanel(pname);
+    if (next == nullptr || !next->GetObject()->ActiveSelf())
+    {
+        engine::Log::Error(engine::Format("{0} did not open; {1} stays", PanelNameText(pname),
+                                          current.IsNull() ? std::string("the current screen")
+                                                           : PanelNameText(current->panel_name)));
+        return false;
+    }
+    if (BasePanel* live = current.Get(); live != nullptr && live != next)
+    {
+        ClosePanel(live, {});
+    }
+    return true;
 }
 
 void UIPanelManager::Open(BasePanel* temppanel, const PanelArgs& obj)
@@ -205,6 +225,7 @@ void UIPanelManager::ClosePanel(BasePanel* temppanel, const PanelArgs& obj)
         return;
     }
     std::erase_if(openpanels, [temppanel](const auto& p) { return p.IsNull() || p.Get() == temppanel; });
+    engine::Log::Info("panel closed: " + PanelNameText(temppanel->panel_name));
     temppanel->OnClosePanel(obj);
 }
 

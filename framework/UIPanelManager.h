@@ -37,6 +37,10 @@ public:
     // of the drawing order, then its OnOpenPanel runs with the arguments (again, when it was open).
     void OpenPanel(PanelName pname, const PanelArgs& obj = {});
     void OpenPanel(BasePanel* temppanel, const PanelArgs& obj = {});
+    // Hands the screen over from `from` to pname: opens pname first and closes `from` only once pname
+    // is open, so a missing or failing panel never leaves the player without a screen. When pname
+    // does not open, `from` stays as it is and the failure is logged. True when the hand-over happened.
+    bool HandOver(BasePanel* from, PanelName pname, const PanelArgs& obj = {});
     // Shows a panel without touching the open list: transform reset, last sibling, active, then
     // OnOpenPanel.
     void Open(BasePanel* temppanel, const PanelArgs& obj = {});

@@ -2,6 +2,7 @@
 
 #include "data/PlayerData.h"
 #include "engine/core/TypeRegistry.h"
+#include "framework/PathE.h"
 #include "framework/SoundLayer.h"
 #include "framework/SoundManager.h"
 #include "gameplay/C3PlayerControl.h"
@@ -13,7 +14,7 @@ namespace
 {
 void Shoot(const std::string& sound)
 {
-    SoundManager::instance().PlayEffectOneShot(sound, SoundLayer::SoundOnce, false);
+    SoundManager::instance().PlayEffectOneShot(PathE::toSoundPath(sound), SoundLayer::SoundOnce, false);
     C3PlayerControl::instance().FireBall();
 }
 } // namespace

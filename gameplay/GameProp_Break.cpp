@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "framework/LanguageManager.h"
 #include "framework/PanelName.h"
+#include "framework/PathE.h"
 #include "framework/SoundLayer.h"
 #include "framework/SoundManager.h"
 #include "framework/UIPanelManager.h"
@@ -143,7 +144,7 @@ void GameProp_Break::OnClickedOneArc()
     propCount(_propcount - 1);
     SetFill(0.0f);
     C3PlayerControl::instance().SetPropType(PropBreakType::Arc);
-    SoundManager::instance().PlayEffectOneShot(sound_ball, SoundLayer::SoundOnce, false);
+    SoundManager::instance().PlayEffectOneShot(PathE::toSoundPath(sound_ball), SoundLayer::SoundOnce, false);
     C3PlayerControl::instance().FireBall();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "framework/CommonFunc.h"
+#include "framework/PathE.h"
 #include "framework/SoundLayer.h"
 #include "framework/SoundManager.h"
 #include "gameplay/ArcItem.h"
@@ -361,7 +362,7 @@ void NewCircleControl::BuildStage()
         return;
     }
     CreateCircle();
-    SoundManager::instance().PlayEffectOneShot(sound_Level_Change, SoundLayer::SoundOnce, false);
+    SoundManager::instance().PlayEffectOneShot(PathE::toSoundPath(sound_Level_Change), SoundLayer::SoundOnce, false);
     if (curlevelIdx == 0 && CameraCall("PlayCreateVortex", curlevelData->num))
     {
         return;

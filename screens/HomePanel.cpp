@@ -155,9 +155,7 @@ void HomePanel::OnClickedPlay()
 
 void HomePanel::OnClickedlevel()
 {
-    UIPanelManager& panels = UIPanelManager::instance();
-    panels.OpenPanel(PanelName::LevelPanel, {});
-    panels.ClosePanel(PanelName::HomePanel, {});
+    HandOverTo(PanelName::LevelPanel);
 }
 
 void HomePanel::OnClickedSkin()

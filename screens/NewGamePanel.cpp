@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "framework/AppConst.h"
 #include "framework/LanguageManager.h"
+#include "framework/PathE.h"
 #include "framework/SoundLayer.h"
 #include "framework/SoundManager.h"
 #include "framework/UIPanelManager.h"
@@ -73,7 +74,7 @@ std::string Text(int id)
 
 void PlayEffect(const std::string& name)
 {
-    SoundManager::instance().PlayEffectOneShot(name, SoundLayer::SoundOnce, false);
+    SoundManager::instance().PlayEffectOneShot(PathE::toSoundPath(name), SoundLayer::SoundOnce, false);
 }
 
 InlandSdkTools& Host()
@@ -631,8 +632,7 @@ void NewGamePanel::OnClickedNext()
     if (level < 0)
     {
         LeaveLevel();
-        UIPanelManager::instance().OpenPanel(PanelName::LevelPanel, {});
-        ClosePanel();
+        HandOverTo(PanelName::LevelPanel);
         return;
     }
     ResetData(level);
@@ -646,8 +646,7 @@ void NewGamePanel::OnClickedHome()
         Host().CustomEvent("Rewardad_Failed_Return");
     }
     LeaveLevel();
-    UIPanelManager::instance().OpenPanel(PanelName::HomePanel, {PanelType::Home});
-    ClosePanel();
+    HandOverTo(PanelName::HomePanel, {PanelType::Home});
 }
 
 void NewGamePanel::SettingPanel_eventBackHome()

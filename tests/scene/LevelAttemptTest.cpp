@@ -3,6 +3,7 @@
 #include "data/ConfigControl.h"
 #include "data/ConstellationConfig.h"
 #include "data/PlayerLevelValue.h"
+#include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 #include "gameplay/C3PlayerControl.h"
 #include "gameplay/NewCircleControl.h"
@@ -81,9 +82,11 @@ TEST_F(LevelAttemptTest, TouchesPlayBigLevelOneFromHomeToTheWinViewAndTheRecordI
 {
     ReachHome();
     ASSERT_EQ(engine::KeyValueStore::GetString(kRecordOfLevelOne, ""), "");
+    engine::LogCapture log;
 
     ASSERT_TRUE(PlayUntil([] { return Shown(kWin); }, 240.0)) << "level 1 was not won by steady fire";
     EXPECT_FALSE(Shown(kFail));
+    EXPECT_FALSE(log.Contains("没有找到音效")) << "the shot, stage and win sounds are shipped files";
     EXPECT_EQ(host->CountOf("finishLevel"), 1u);
     // The count-up of the balls left ends on the saved score.
     Step(60 * 8);
@@ -140,8 +143,10 @@ TEST_F(LevelAttemptTest, RunningOutOfBallsShowsTheFailViewOnceAndStoresNothing)
     ReachHome();
     engine::Connection pauses = NewGamePanel::eventGamePause.Connect([&](bool state) { failViews += state ? 1 : 0; });
     const std::string before = engine::KeyValueStore::GetString(kRecordOfLevelOne, "");
+    engine::LogCapture log;
 
     ASSERT_TRUE(PlayUntil([] { return Shown(kFail); }, 120.0)) << "three balls against a closed ring did not lose";
+    EXPECT_FALSE(log.Contains("没有找到音效")) << "the fail sound is a shipped file";
     EXPECT_EQ(C3PlayerControl::instance().GetBallNum(), 0);
     // However long the player looks at it, the attempt ends once.
     Step(60 * 5);

@@ -7,6 +7,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace
 {
 // Records what the manager asks of it.
@@ -33,6 +37,13 @@ public:
     bool openedAtRest = false;
 };
 
+// Closes itself as it opens, as a panel does that finds nothing to show.
+class RefusingPanel : public BasePanel
+{
+public:
+    void OnOpenPanel(const PanelArgs& obj) override { ClosePanel(); }
+};
+
 class UIPanelManagerTest : public PanelFixture
 {
 protected:
@@ -40,6 +51,7 @@ protected:
     {
         PanelFixture::SetUp();
         engine::TypeRegistry::Register<CountingPanel>("CountingPanel").Base<BasePanel>();
+        engine::TypeRegistry::Register<RefusingPanel>("RefusingPanel").Base<BasePanel>();
         WritePanel("HomePanel", "CountingPanel", "HomePanel");
         WritePanel("LevelPanel", "CountingPanel", "LevelPanel");
         WritePanel("SkinPanel", "CountingPanel", "SkinPanel");
@@ -205,4 +217,63 @@ TEST_F(UIPanelManagerTest, RegisteringAPanelTwiceIsRefused)
     Panels().AddPanel(Created(PanelName::HomePanel));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "重复的panel = HomePanel"));
     EXPECT_EQ(Panels().allpanels.size(), 1u);
+}
+
+TEST_F(UIPanelManagerTest, AHandOverClosesTheCurrentScreenOnlyOnceTheNextHasOpened)
+{
+    // StorePanel has no template; GetMorePanel's names another panel; RateTipPanel closes itself as it opens.
+    WritePanel("GetMorePanel", "CountingPanel", "AboutUsPanel");
+    WritePanel("RateTipPanel", "RefusingPanel", "RateTipPanel");
+    struct Case
+    {
+        PanelName next;
+        bool handedOver;
+    };
+    for (const Case& c : {Case{PanelName::LevelPanel, true}, Case{PanelName::StorePanel, false},
+                          Case{PanelName::GetMorePanel, false}, Case{PanelName::RateTipPanel, false},
+                          Case{PanelName::HomePanel, true}})
+    {
+        SCOPED_TRACE(PanelNameText(c.next));
+        Panels().OpenPanel(PanelName::HomePanel, {});
+        CountingPanel* home = Created(PanelName::HomePanel);
+        const int closesBefore = home->closes;
+        engine::LogCapture log;
+
+        EXPECT_EQ(home->HandOverTo(c.next, {PanelArg(3)}), c.handedOver);
+        const bool homeStays = !c.handedOver || c.next == PanelName::HomePanel;
+        EXPECT_EQ(Panels().PanelIsOpen(PanelName::HomePanel), homeStays);
+        EXPECT_EQ(home->GetObject()->ActiveSelf(), homeStays);
+        EXPECT_EQ(home->closes, closesBefore + (homeStays ? 0 : 1));
+        EXPECT_EQ(Panels().PanelIsOpen(c.next), c.handedOver);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Error, PanelNameText(c.next) + " did not open; HomePanel stays"),
+                  !c.handedOver);
+        if (c.handedOver)
+        {
+            EXPECT_EQ(GetArg<int>(Created(c.next)->lastArgs, 0, "test"), 3) << "the arguments reach the next panel";
+            Panels().ClosePanel(c.next, {});
+        }
+    }
+}
+
+TEST_F(UIPanelManagerTest, EveryOpeningAndClosingLogsOneLineWithThePanelName)
+{
+    engine::LogCapture log;
+    Panels().OpenPanel(PanelName::HomePanel, {});
+    Created(PanelName::HomePanel)->HandOverTo(PanelName::LevelPanel);
+    Created(PanelName::LevelPanel)->HandOverTo(PanelName::HomePanel);
+    Panels().OpenPanel(PanelName::StorePanel, {});
+    Panels().ClosePanel(PanelName::StorePanel, {});
+    std::vector<std::string> lines;
+    std::istringstream text(log.Text());
+    for (std::string line; std::getline(text, line);)
+    {
+        if (line.find("panel opened: ") != std::string::npos || line.find("panel closed: ") != std::string::npos)
+        {
+            lines.push_back(line.substr(line.find("panel ")));
+        }
+    }
+    // The missing StorePanel logs only its lookup.
+    EXPECT_EQ(lines, (std::vector<std::string>{"panel opened: HomePanel", "panel opened: LevelPanel",
+                                               "panel closed: HomePanel", "panel opened: HomePanel",
+                                               "panel closed: LevelPanel"}));
 }

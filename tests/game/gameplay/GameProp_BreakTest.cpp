@@ -2,6 +2,7 @@
 
 #include "gameplay/ArcItem.h"
 #include "gameplay/CenterItem.h"
+#include "engine/core/Log.h"
 #include "gameplay/GameFire.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,18 @@ TEST_F(GameProp_BreakTest, ContinuousFireLastsThreeSecondsAndHeldFireShootsEvery
     StepSeconds(0.6f);
     EXPECT_FALSE(fire->IsHolding()) << "held fire ends at its next step although the finger stays down";
     fire->OnPointUp();
+}
+
+TEST_F(GameProp_BreakTest, PlainAndPropShotsPlayTheShippedShotSound)
+{
+    BuildProp(3);
+    engine::LogCapture log;
+    fire->OnPointDown();
+    fire->OnPointUp();
+    prop->propCount(1);
+    prop->OnClickedOneArc();
+    EXPECT_EQ(launcher->UsedBalls().size(), 2u);
+    EXPECT_FALSE(log.Contains("没有找到音效")) << log.Text();
 }
 
 TEST_F(GameProp_BreakTest, OneArcUseSpendsTheChargeAndABall)

@@ -85,6 +85,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, HomePlayTest,
                                            PlayCase{"LevelRowMissing", 0, 0, true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(HomePanelTest, LevelsHandsOverToTheLevelListAndHomeStaysWhenTheListDoesNotOpen)
+{
+    Tap(kHome + "/Buttons/BtnLevels");
+    Step(30);
+    // Whether or not the level list ships, the player is never left without a screen.
+    const bool listOpen = PanelOpen(PanelName::LevelPanel);
+    EXPECT_EQ(PanelOpen(PanelName::HomePanel), !listOpen);
+    EXPECT_EQ(Find(kHome)->ActiveSelf(), !listOpen);
+}
+
 TEST_F(HomePanelTest, TheLockedAlertNamesThePreviousConstellationAndTheStarsNeeded)
 {
     PlayerData::instance().SetLastConstellation(1);
