@@ -45,6 +45,11 @@ void DragOnePage::SetPage(int idx)
 {
     const engine::RectTransform* strip = content.Get();
     const float y = strip != nullptr ? strip->AnchoredPosition().y : topos.y;
+    // With a page count the strip never parks beside its pages (a drag past either end comes back).
+    if (allcount > 0)
+    {
+        idx = std::clamp(idx, 0, allcount - 1);
+    }
     topos = glm::vec3(static_cast<float>(idx) * onepage, y, 0.0f);
     startTime = 0.0f;
     stopmove = false;

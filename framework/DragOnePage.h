@@ -38,7 +38,7 @@ public:
 
     void OnBeginDrag(engine::PointerEventData& data) override;
     void OnEndDrag(engine::PointerEventData& data) override;
-    // Starts a snap to page idx from where the strip is (the page is not limited).
+    // Starts a snap to page idx from where the strip is; with allcount set, idx is kept to its pages.
     void SetPage(int idx);
     void IniValue(int allnum) { allcount = allnum; }
     // The page of the snap target, at least 0 and below allcount when allcount is set.

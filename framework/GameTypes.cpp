@@ -70,6 +70,9 @@
 #include "screens/GoldFlyPanel.h"
 #include "screens/GuideManager.h"
 #include "screens/GuidePanel.h"
+#include "screens/LevelDrag.h"
+#include "screens/LevelItem.h"
+#include "screens/LevelPanel.h"
 #include "screens/HomePanel.h"
 #include "screens/NewGameFail.h"
 #include "screens/NewGamePanel.h"
@@ -152,4 +155,7 @@ void RegisterGameTypes()
     RegisterCircleShaderController();
     RegisterGuidePanel();
     RegisterGuideManager();
+    RegisterLevelDrag();
+    RegisterLevelItems();
+    RegisterLevelPanel();
 }

@@ -561,6 +561,11 @@ sprite("Image", "btn_Share", 180, 72, note="store row: share")(lambda d: store_b
 sprite("Image", "btn_None", 180, 72, note="store row: nothing to buy today")(lambda d: store_button(d, P.grey))
 
 
+import collection  # noqa: E402
+
+collection.register(sprite)
+
+
 # --- build -------------------------------------------------------------------------------------
 
 def manifest(sprites):

@@ -82,6 +82,8 @@ TEST_F(LayoutHelpersTest, TheCurrentPageStaysInsideThePageCount)
     {
         pager->SetPage(set);
         EXPECT_EQ(pager->GetCurPage(), expected) << "page " << set;
+        EXPECT_EQ(pager->topos.x, static_cast<float>(expected) * pager->onepage)
+            << "the strip aims at a page there is, never beside the pages";
     }
     pager->IniValue(0);
     pager->SetPage(7);
