@@ -92,7 +92,7 @@ TEST_F(HomePanelTest, LevelsHandsOverToTheLevelListAndHomeStaysWhenTheListDoesNo
     // Whether or not the level list ships, the player is never left without a screen.
     const bool listOpen = PanelOpen(PanelName::LevelPanel);
     EXPECT_EQ(PanelOpen(PanelName::HomePanel), !listOpen);
-    EXPECT_EQ(Find(kHome)->ActiveSelf(), !listOpen);
+    EXPECT_EQ(home->GetObject()->ActiveSelf(), !listOpen);
 }
 
 TEST_F(HomePanelTest, TheLockedAlertNamesThePreviousConstellationAndTheStarsNeeded)
