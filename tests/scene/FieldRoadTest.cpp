@@ -204,6 +204,40 @@ TEST_F(FieldRoadTest, RunningOutOfBallsEndsTheAttemptExactlyOnce)
     EXPECT_FALSE(NewCircleControl::IsGamePlay());
 }
 
+// The level checker's simulated players on the first level with unbreakable arcs: each plays through
+// the fire button, the seeded ones repeat, and only the blind one throws balls at what does not break.
+TEST_F(FieldRoadTest, SimulatedPlayersAimAsTheyShouldAndRepeatFromASeed)
+{
+    const int level = 3;
+    PlayerOptions human;
+    human.kind = PlayerOptions::Kind::Human;
+    PlayerOptions blind;
+    blind.kind = PlayerOptions::Kind::Blind;
+    blind.period = 0.15;
+
+    run->UsePlayer(PlayerOptions(), 1);
+    const FieldRun::Result oracle = run->Play(level, 300.0);
+    ASSERT_TRUE(oracle.won) << oracle.reason;
+
+    run->UsePlayer(human, 7);
+    const FieldRun::Result first = run->Play(level, 300.0);
+    run->UsePlayer(human, 7);
+    const FieldRun::Result again = run->Play(level, 300.0);
+    run->UsePlayer(human, 8);
+    const FieldRun::Result other = run->Play(level, 300.0);
+    EXPECT_TRUE(first.won) << first.reason;
+    EXPECT_LE(first.missed, oracle.missed + 1) << "the human aims by the oracle's rule";
+    EXPECT_EQ(first.ballsUsed, again.ballsUsed);
+    EXPECT_EQ(first.seconds, again.seconds) << "one seed, one game";
+    EXPECT_NE(first.seconds, other.seconds) << "another seed presses at other moments";
+    EXPECT_GT(first.seconds, oracle.seconds) << "a reaction delay before every shot";
+
+    run->UsePlayer(blind, 1);
+    const FieldRun::Result spam = run->Play(level, 300.0);
+    EXPECT_GT(spam.missed, oracle.missed + 3) << "a blind player hits unbreakable arcs";
+    EXPECT_LT(spam.seconds, first.seconds) << "it does not wait for the rings";
+}
+
 TEST_F(FieldRoadTest, LeavingMidStageBuildsNothingLate)
 {
     ASSERT_TRUE(run->Start(2));

@@ -23,17 +23,22 @@
 #include "gameplay/GameProp_Break.h"
 #include "gameplay/NewCircleControl.h"
 #include "screens/NewGamePanel.h"
+#include "tools/levelcheck/PlayerModel.h"
+#include "tools/levelgen/LevelRandom.h"
 
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 // Plays big levels on the real field without the in-game screen: it answers the field's events as that
 // screen does (a stage won, the next stage, out of balls), keeps the score by the score widget's rules
-// and fires through the fire button. The level checker and the scene tests share it.
+// and fires through the fire button, as one of the simulated players. The level checker and the scene
+// tests share it.
 class FieldRun
 {
 public:
@@ -54,6 +59,7 @@ public:
         int stars = 0;
         int score = 0;
         int breaks = 0;
+        int missed = 0; // balls that broke nothing and reached no centre
         double seconds = 0.0;
         std::string reason;
     };
@@ -79,15 +85,29 @@ public:
     const std::vector<std::string>& Events() const { return events_; }
     void ClearEvents() { events_.clear(); }
 
+    // The player of the next runs, and the seed of its presses (the oracle draws nothing).
+    void UsePlayer(const PlayerOptions& options, std::uint64_t seed)
+    {
+        player_ = options;
+        random_ = LevelRandom(seed);
+    }
+    const PlayerOptions& Player() const { return player_; }
+
     // Starts a big level as the in-game screen and the camera do; false when it is not in the table.
     bool Start(int levelId)
     {
+        fireAt_ = -1.0;
+        planAt_ = 0.0;
+        inFlight_ = false;
+        playOnAt_ = engine::Clock::Time();
+        nextPress_ = engine::Clock::Time() + player_.period * static_cast<double>(random_.Unit());
         NewLevelValue* level = ConfigControl::instance().NewLevelConf().GetValueById(levelId);
         NewGamePanel::CurBigLevel = levelId;
         NewGamePanel::CurLevelIdx = 0;
         score_ = 0;
         shots_ = 0;
         breaks_ = 0;
+        useful_ = 0;
         startTime_ = engine::Clock::Time();
         NewCircleControl& control = NewCircleControl::instance();
         control.ClearAll();
@@ -160,9 +180,18 @@ public:
         return hit.object->GetComponentInParent<ArcItem>();
     }
 
-    // The arc a ball fired now meets first: ring by ring from the outside, the arc that will stand on the
-    // line when the ball gets there (the rings keep turning as measured). Null: a free way to the centre.
-    const ArcItem* PredictedFirstArc() const
+    // The arc across the band at `radius` where the line towards the launcher (against `dir`) stands
+    // once turned by `angle` radians about the centre.
+    static const ArcItem* ArcAcross(glm::vec3 centre, glm::vec3 dir, float radius, float angle)
+    {
+        const glm::vec3 radial(-dir.x * std::cos(angle) + dir.y * std::sin(angle), -dir.x * std::sin(angle) - dir.y * std::cos(angle), 0.0f);
+        return ArcOn(centre + radial * (radius - 0.2f), radial, 0.4f);
+    }
+
+    // The arc a ball fired `ahead` seconds from now meets first: ring by ring from the outside, the arc
+    // that will stand on the line when the ball gets there (the rings keep turning as measured). Null: a
+    // free way to the centre.
+    const ArcItem* PredictedFirstArc(float ahead = 0.0f) const
     {
         glm::vec3 from;
         glm::vec3 centre;
@@ -177,12 +206,10 @@ public:
         {
             const float turn = k < static_cast<int>(turnRate_.size()) ? turnRate_[static_cast<std::size_t>(k)] : 0.0f;
             const float radius = 0.8f + 0.4f * static_cast<float>(k - 1);
-            const float back = glm::radians(-turn * (distance - radius) / speed);
+            const float back = glm::radians(-turn * (ahead + (distance - radius) / speed));
             for (float spread : {0.0f, -kBallRadius / radius, kBallRadius / radius})
             {
-                const float a = back + spread;
-                const glm::vec3 radial(-dir.x * std::cos(a) + dir.y * std::sin(a), -dir.x * std::sin(a) - dir.y * std::cos(a), 0.0f);
-                if (const ArcItem* arc = ArcOn(centre + radial * (radius - 0.2f), radial, 0.4f))
+                if (const ArcItem* arc = ArcAcross(centre, dir, radius, back + spread))
                 {
                     return arc;
                 }
@@ -214,11 +241,47 @@ public:
         return true;
     }
 
-    // The aiming rule: clear now, and the ball will first meet nothing or an arc that breaks.
-    bool ShotLineOpen() const
+    // LineClearNow as it will stand `ahead` seconds from now: ring by ring across its band, the rings
+    // turned on as measured.
+    bool LineClearAhead(float ahead) const
     {
-        const ArcItem* first = PredictedFirstArc();
-        return LineClearNow() && (first == nullptr || first->CanHit());
+        if (ahead <= 0.0f)
+        {
+            return LineClearNow();
+        }
+        glm::vec3 from;
+        glm::vec3 centre;
+        if (!Line(from, centre))
+        {
+            return false;
+        }
+        const glm::vec3 dir = glm::normalize(centre - from);
+        for (int k = 1; k < NewCircleControl::kSlotCount && k < static_cast<int>(turnRate_.size()); ++k)
+        {
+            const float radius = 0.8f + 0.4f * static_cast<float>(k - 1);
+            const float back = glm::radians(-turnRate_[static_cast<std::size_t>(k)] * ahead);
+            for (float spread : {0.0f, -kBallRadius / radius, kBallRadius / radius})
+            {
+                const ArcItem* arc = ArcAcross(centre, dir, radius, back + spread);
+                if (arc != nullptr && !arc->CanHit())
+                {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // The aiming rule for a ball fired `ahead` seconds from now: the line clear, and the ball will first
+    // meet nothing or an arc that breaks.
+    bool ShotLineOpen(float ahead = 0.0f) const
+    {
+        if (!LineClearAhead(ahead))
+        {
+            return false;
+        }
+        const ArcItem* first = PredictedFirstArc(ahead);
+        return first == nullptr || first->CanHit();
     }
 
     // Shots aimed at chosen arcs: for the first `perStage` shots of every stage, fire only when the
@@ -252,10 +315,97 @@ public:
         lastTime_ = now;
     }
 
-    // One frame of the checker's player: fire when play allows, nothing is in flight and the line is open.
+    // One frame of the checker's player.
     void Think()
     {
         MeasureRings();
+        switch (player_.kind)
+        {
+        case PlayerOptions::Kind::Human: ThinkHuman(); break;
+        case PlayerOptions::Kind::Blind: ThinkBlind(); break;
+        default: ThinkOracle(); break;
+        }
+    }
+
+    // How long a stage's rings take to open before a human can read them.
+    static constexpr double kRingsOpen = 0.4;
+    // How far ahead a human looks for an opening, and how finely.
+    static constexpr double kLookAhead = 2.5;
+    static constexpr double kLookStep = 1.0 / 30.0;
+
+    // The human: after the field settles (its rings open, its last ball resolved) it reads the rings,
+    // picks an opening at least a reaction delay ahead and presses at it with a timing error.
+    void ThinkHuman()
+    {
+        C3PlayerControl& launcher = C3PlayerControl::instance();
+        const double now = engine::Clock::Time();
+        if (state_ != State::Playing || !NewCircleControl::IsGamePlay())
+        {
+            fireAt_ = -1.0;
+            return;
+        }
+        if (!launcher.UsedBalls().empty())
+        {
+            inFlight_ = true;
+            return;
+        }
+        if (inFlight_)
+        {
+            // What the last ball did changes the rings: read them again.
+            inFlight_ = false;
+            fireAt_ = -1.0;
+            planAt_ = now;
+        }
+        if (now < playOnAt_ + kRingsOpen || launcher.CurBallNum() <= 0)
+        {
+            return;
+        }
+        if (fireAt_ < 0.0)
+        {
+            if (now < planAt_)
+            {
+                return;
+            }
+            std::vector<bool> open;
+            for (double ahead = player_.reaction; ahead <= player_.reaction + kLookAhead; ahead += kLookStep)
+            {
+                open.push_back(ShotLineOpen(static_cast<float>(ahead)));
+            }
+            const std::optional<double> aim =
+                AimInOpenings(open, player_.reaction, kLookStep, 2.0 * player_.timingSd, 2.5 * player_.timingSd + kLookStep);
+            if (!aim)
+            {
+                planAt_ = now + kLookAhead / 2.0;
+                return;
+            }
+            fireAt_ = std::max(now, now + *aim + player_.timingSd * random_.Normal());
+        }
+        if (now + 0.5 * engine::Clock::FixedDelta() < fireAt_)
+        {
+            return;
+        }
+        fireAt_ = -1.0;
+        if (!Shoot())
+        {
+            planAt_ = now;
+        }
+    }
+
+    // The blind player: a press every period or so, whatever the field shows.
+    void ThinkBlind()
+    {
+        const double now = engine::Clock::Time();
+        if (state_ != State::Playing || now + 0.5 * engine::Clock::FixedDelta() < nextPress_)
+        {
+            return;
+        }
+        Shoot();
+        nextPress_ = std::max(nextPress_ + player_.period + player_.jitter * random_.Normal(), now + engine::Clock::FixedDelta());
+    }
+
+    // The oracle: fire when play allows, nothing is in flight and the line is open.
+    void ThinkOracle()
+    {
         C3PlayerControl& launcher = C3PlayerControl::instance();
         if (state_ != State::Playing || !NewCircleControl::IsGamePlay() || !NewCircleControl::instance().CanFire())
         {
@@ -301,6 +451,7 @@ public:
         result.ballsUsed = shots_;
         result.score = score_;
         result.breaks = breaks_;
+        result.missed = std::max(0, shots_ - useful_);
         result.seconds = engine::Clock::Time() - startTime_;
         if (result.won)
         {
@@ -351,6 +502,7 @@ private:
             events_.push_back(on ? "play:on" : "play:off");
             if (on)
             {
+                playOnAt_ = engine::Clock::Time();
                 preferLeft_ = preferPerStage_;
             }
         }));
@@ -358,9 +510,11 @@ private:
             events_.push_back(engine::Format("break:{0}x{1}", ring, count));
             score_ += count * RowScore(ring);
             breaks_ += count;
+            ++useful_;
         }));
         links_.push_back(CenterItem::eventBreakCenter.Connect([this](int, int) {
             events_.push_back("centre");
+            ++useful_;
             score_ += RowScore(0);
         }));
         links_.push_back(NewCircleControl::eventContinueHit.Connect(
@@ -437,6 +591,7 @@ private:
     int shots_ = 0;
     int score_ = 0;
     int breaks_ = 0;
+    int useful_ = 0;
     double startTime_ = 0.0;
     std::vector<std::string> events_;
     std::vector<engine::Connection> links_;
@@ -446,4 +601,11 @@ private:
     std::vector<float> turnRate_;
     std::vector<float> lastAngle_;
     double lastTime_ = -1.0;
+    PlayerOptions player_;
+    LevelRandom random_{1};
+    double fireAt_ = -1.0;
+    double planAt_ = 0.0;
+    double playOnAt_ = 0.0;
+    bool inFlight_ = false;
+    double nextPress_ = 0.0;
 };

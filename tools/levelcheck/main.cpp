@@ -1,7 +1,9 @@
 #include "FieldRun.h"
+#include "LevelReport.h"
 
 #include "data/AchieveManager.h"
 #include "data/ConfigControl.h"
+#include "data/ConstellationConfig.h"
 #include "data/PlayerData.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/core/Log.h"
@@ -13,7 +15,6 @@
 #include "platform/RecordingTransport.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -23,67 +24,69 @@ namespace
 {
 int Usage()
 {
-    std::cerr << "usage: levelcheck [--level ID] [--assets DIR] [--seed N] [--verbose]\n";
+    std::cerr << "usage: levelcheck [--player oracle|human|blind] [--seeds N] [--seed N] [--level ID]... [--levels LIST]\n"
+                 "                  [--reaction S] [--timing-sd S] [--period S] [--jitter S]\n"
+                 "                  [--expect C:LOW-HIGH]... [--rising POINTS] [--assets DIR] [--verbose]\n";
     return 2;
 }
 } // namespace
 
-// Plays every shipped big level (or one) headless on the real field and reports each result.
+// Plays every shipped big level (or the ones asked for) headless on the real field, as the chosen
+// simulated player, and reports each level and each constellation.
 int main(int argc, char** argv)
 {
-    std::vector<int> only;
-    std::string assets = RINGSHOT_SOURCE_DIR "/assets";
-    std::uint64_t seed = 1;
-    bool verbose = false;
-    for (int i = 1; i < argc; ++i)
+    CheckOptions options;
+    std::string error;
+    if (!ParseCheckOptions(std::vector<std::string>(argv + 1, argv + argc), options, error))
     {
-        const std::string arg = argv[i];
-        if (arg == "--level" && i + 1 < argc)
+        if (!error.empty())
         {
-            only.push_back(std::atoi(argv[++i]));
+            std::cerr << "levelcheck: " << error << "\n";
         }
-        else if (arg == "--assets" && i + 1 < argc)
-        {
-            assets = argv[++i];
-        }
-        else if (arg == "--seed" && i + 1 < argc)
-        {
-            seed = std::strtoull(argv[++i], nullptr, 10);
-        }
-        else if (arg == "--verbose")
-        {
-            verbose = true;
-        }
-        else
-        {
-            return Usage();
-        }
+        return Usage();
     }
 
-    engine::Log::SetLevel(verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
+    if (options.assets.empty())
+    {
+        options.assets = RINGSHOT_SOURCE_DIR "/assets";
+    }
+    engine::Log::SetLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "ringshot-levelcheck";
     std::filesystem::create_directories(data);
-    engine::AppFolders::SetAssets(assets);
+    engine::AppFolders::SetAssets(options.assets);
     engine::AppFolders::SetData(data.string());
-    engine::Random::Seed(seed);
+    engine::Random::Seed(options.seed);
     engine::RegisterEngineTypes();
     RegisterGameTypes();
     engine::KeyValueStore::Open(":memory:");
     InlandSdkTools::SetTransport(std::make_shared<RecordingTransport>());
     AchieveManager::instance().Initialize();
-    // The tutorial's steps are done, so stage 2 of level 1 fires at once.
-    for (int step = 1; step <= 20; ++step)
-    {
-        PlayerData::instance().SetGuideState(step);
-    }
+    // Every run starts from the same save, its pacing counters (gold arcs, prop cubes) at zero, and with
+    // the tutorial's steps done, so stage 2 of level 1 fires at once.
+    const auto freshSave = [] {
+        engine::KeyValueStore::DeleteAll();
+        for (int step = 1; step <= 20; ++step)
+        {
+            PlayerData::instance().SetGuideState(step);
+        }
+    };
+    freshSave();
 
-    std::vector<int> levels = only;
+    ConfigControl& config = ConfigControl::instance();
+    std::vector<int> levels = options.levels;
     if (levels.empty())
     {
-        for (const NewLevelValue& row : ConfigControl::instance().NewLevelConf().dataMaps)
+        for (const NewLevelValue& row : config.NewLevelConf().dataMaps)
         {
             levels.push_back(row.id);
         }
+    }
+    std::vector<std::vector<int>> groups;
+    std::vector<std::vector<int>> bonus;
+    for (const ConstellationValue& row : config.ConstellationConf().dataMaps)
+    {
+        groups.push_back(row.LevelIDs());
+        bonus.push_back(row.SpecialIDs());
     }
 
     FieldRun run;
@@ -93,18 +96,36 @@ int main(int argc, char** argv)
         return 1;
     }
     FieldRun::Step(2);
-    int passed = 0;
-    int failed = 0;
+    std::printf("%s\n", PlayerLine(options).c_str());
+    LevelReport report(groups, bonus);
     for (int id : levels)
     {
-        const FieldRun::Result r = run.Play(id);
-        std::printf("level %d: %s, balls %d of %d, stars %d, score %d, arcs broken %d, %.0f s%s%s\n", r.levelId,
-                    r.won ? "won" : "lost", r.ballsUsed, r.stock, r.stars, r.score, r.breaks, r.seconds,
-                    r.reason.empty() ? "" : ", ", r.reason.c_str());
+        LevelTally tally;
+        tally.levelId = id;
+        for (int r = 0; r < options.seeds; ++r)
+        {
+            // Every run draws from its own seed, so a level plays the same in any split of the levels.
+            const std::uint64_t seed = RunSeed(options.seed + static_cast<std::uint64_t>(r), r, id);
+            freshSave();
+            engine::Random::Seed(seed);
+            run.UsePlayer(options.player, seed);
+            const FieldRun::Result result = run.Play(id);
+            tally.Add(result.won, result.ballsUsed, result.missed, result.stock, result.stars, result.seconds, result.reason);
+        }
+        std::printf("%s\n", tally.Line().c_str());
         std::fflush(stdout);
-        (r.won ? passed : failed) += 1;
+        report.Add(tally);
     }
-    std::printf("%d passed, %d failed\n", passed, failed);
+    const std::vector<std::string> summary = report.Summary();
+    for (const std::string& line : summary)
+    {
+        std::printf("%s\n", line.c_str());
+    }
+    const std::vector<std::string> failures = report.Failures(options);
+    for (const std::string& line : failures)
+    {
+        std::printf("check failed: %s\n", line.c_str());
+    }
     engine::KeyValueStore::Close();
-    return failed == 0 && passed > 0 ? 0 : 1;
+    return failures.empty() ? 0 : 1;
 }

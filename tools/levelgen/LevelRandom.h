@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,13 @@ public:
     // Uniform in [low, high].
     int Int(int low, int high) { return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1)); }
     bool Chance(float chance) { return Unit() < chance; }
+    // Standard normal (Box-Muller on two uniform draws).
+    double Normal()
+    {
+        const double u = (static_cast<double>(Next() >> 11) + 0.5) / static_cast<double>(1ull << 53);
+        const double v = static_cast<double>(Next() >> 11) / static_cast<double>(1ull << 53);
+        return std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v);
+    }
 
     template <typename T> const T& Pick(const std::vector<T>& items) { return items[Next() % items.size()]; }
 
