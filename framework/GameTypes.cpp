@@ -70,6 +70,8 @@
 #include "screens/GoldFlyPanel.h"
 #include "screens/GuideManager.h"
 #include "screens/GuidePanel.h"
+#include "presentation/UIClipable3DObject.h"
+#include "presentation/UIScreenBlur.h"
 #include "screens/LevelDrag.h"
 #include "screens/LevelItem.h"
 #include "screens/LevelPanel.h"
@@ -156,6 +158,8 @@ void RegisterGameTypes()
     RegisterGuidePanel();
     RegisterGuideManager();
     RegisterLevelDrag();
+    Meravine::Components::RegisterUIScreenBlur();
+    Meravine::Components::RegisterUIClipping();
     RegisterLevelItems();
     RegisterLevelPanel();
 }

@@ -66,6 +66,15 @@ def text(value="", size=30, color=WHITE, align="MiddleCenter", outline=None, out
     return comps
 
 
+def blur_backdrop(name="Backdrop", intensity=1.0, scale=1, tint="#E0E0FFFF"):
+    """A frozen, blurred and darkened picture of the 3D scene behind a panel (it also takes the touches
+    that miss the panel's own buttons)."""
+    return node(name, stretch(), [
+        {"type": "RawImage", "fields": {"color": "#505050FF", "raycastTarget": True}},
+        {"type": "UIScreenBlur", "fields": {"auto": True, "scale": scale, "blurIntensity": intensity,
+                                            "froceFull": False, "img_color": tint}}])
+
+
 def button(target, method, scale=0.93, arg=None):
     call = {"target": target, "method": method}
     if arg is not None:
