@@ -1,6 +1,6 @@
 // Simulation cost of the playing field (everything but drawing: rings, arcs, physics, tweens, routines)
-// per 60 Hz frame on the heaviest shipped stage, with balls in flight, and the cost of building that
-// stage's rings.
+// per 60 Hz frame, and the cost of building a stage's rings: on the heaviest shipped stage, and on
+// made-up stages whose rings, arcs per ring and balls in flight are the benchmark's arguments.
 //   ./FieldBench
 #include "data/AchieveManager.h"
 #include "data/ConfigControl.h"
@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 #include <memory>
 
 namespace
@@ -72,7 +73,7 @@ public:
             engine::Log::SetLevel(engine::LogLevel::Error);
             const auto data = std::filesystem::temp_directory_path() / "ringshot-fieldbench";
             std::filesystem::create_directories(data);
-            engine::AppFolders::SetAssets((std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string());
+            engine::AppFolders::SetAssets(RINGSHOT_SOURCE_DIR "/assets");
             engine::AppFolders::SetData(data.string());
             engine::RegisterEngineTypes();
             RegisterGameTypes();
@@ -104,18 +105,64 @@ public:
         {
             return false;
         }
-        NewGamePanel::CurBigLevel = heaviest.bigLevel;
+        return Open(*heaviest.row, heaviest.bigLevel, heaviest.stage);
+    }
+
+    // Opens a made-up stage of plain arcs in the heaviest stage's place; rings turn in turn.
+    bool Open(int rings, int arcsPerRing)
+    {
+        if (heaviest.row == nullptr)
+        {
+            return false;
+        }
+        made = CircleData{};
+        made.id = heaviest.row->id;
+        made.num = rings;
+        std::string hits;
+        for (int a = 0; a < arcsPerRing; ++a)
+        {
+            hits += a == 0 ? "1" : ",1";
+        }
+        for (int k = 1; k <= rings; ++k)
+        {
+            made.Hit(k) = hits;
+            made.RingSpeed(k) = 30.0f + 6.0f * static_cast<float>(k);
+        }
+        return Open(made, heaviest.bigLevel, heaviest.stage);
+    }
+
+    Heaviest heaviest;
+    CircleData made;
+
+private:
+    static bool Open(const CircleData& row, int bigLevel, const LevelData& stage)
+    {
+        NewGamePanel::CurBigLevel = bigLevel;
         NewGamePanel::CurLevelIdx = 0;
         NewCircleControl& control = NewCircleControl::instance();
-        control.IniLevel(heaviest.row, heaviest.stage, 0);
+        control.IniLevel(&row, stage, 0);
         control.MapMoveRotate();
         control.IniCenter();
         Frames(150);
         return NewCircleControl::IsGamePlay();
     }
-
-    Heaviest heaviest;
 };
+
+// Frames with up to `balls` balls in the air, one fired every 20 frames while there are fewer.
+void RunFrames(benchmark::State& state, std::size_t balls)
+{
+    C3PlayerControl& launcher = C3PlayerControl::instance();
+    int frame = 0;
+    for (auto _ : state)
+    {
+        if (++frame % 20 == 0 && launcher.UsedBalls().size() < balls)
+        {
+            launcher.CurBallNum(10);
+            launcher.FireBall();
+        }
+        engine::Scene::Current().Update(engine::Clock::FixedDelta());
+    }
+}
 
 void BM_FieldFrame(benchmark::State& state)
 {
@@ -125,31 +172,36 @@ void BM_FieldFrame(benchmark::State& state)
         state.SkipWithError("the heaviest stage did not open");
         return;
     }
-    C3PlayerControl& launcher = C3PlayerControl::instance();
-    int frame = 0;
-    for (auto _ : state)
-    {
-        // Keep three balls in the air: one fired every 20 frames.
-        if (++frame % 20 == 0 && launcher.UsedBalls().size() < 3)
-        {
-            launcher.CurBallNum(10);
-            launcher.FireBall();
-        }
-        engine::Scene::Current().Update(engine::Clock::FixedDelta());
-    }
+    RunFrames(state, 3);
     state.counters["arcs"] = field.heaviest.arcs;
     state.counters["rings"] = field.heaviest.row->num;
 }
 BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_StageBuild(benchmark::State& state)
+void BM_FieldFrameWork(benchmark::State& state)
 {
     Field field;
-    if (!field.Open())
+    if (!field.Open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
     {
-        state.SkipWithError("the heaviest stage did not open");
+        state.SkipWithError("the made-up stage did not open");
         return;
     }
+    RunFrames(state, static_cast<std::size_t>(state.range(2)));
+}
+// Growth along each of rings, arcs per ring and balls from a heavy field (5 x 12, 3 balls).
+BENCHMARK(BM_FieldFrameWork)
+    ->ArgNames({"rings", "arcs", "balls"})
+    ->Args({1, 12, 3})
+    ->Args({3, 12, 3})
+    ->Args({5, 12, 3})
+    ->Args({5, 4, 3})
+    ->Args({5, 24, 3})
+    ->Args({5, 12, 0})
+    ->Args({5, 12, 10})
+    ->Unit(benchmark::kMicrosecond);
+
+void BuildRepeatedly(benchmark::State& state)
+{
     NewCircleControl& control = NewCircleControl::instance();
     for (auto _ : state)
     {
@@ -159,9 +211,39 @@ void BM_StageBuild(benchmark::State& state)
         Field::Frames(1);
         state.ResumeTiming();
     }
+}
+
+void BM_StageBuild(benchmark::State& state)
+{
+    Field field;
+    if (!field.Open())
+    {
+        state.SkipWithError("the heaviest stage did not open");
+        return;
+    }
+    BuildRepeatedly(state);
     state.counters["arcs"] = field.heaviest.arcs;
 }
 BENCHMARK(BM_StageBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_StageBuildWork(benchmark::State& state)
+{
+    Field field;
+    if (!field.Open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
+    {
+        state.SkipWithError("the made-up stage did not open");
+        return;
+    }
+    BuildRepeatedly(state);
+}
+BENCHMARK(BM_StageBuildWork)
+    ->ArgNames({"rings", "arcs"})
+    ->Args({1, 12})
+    ->Args({3, 12})
+    ->Args({5, 12})
+    ->Args({5, 4})
+    ->Args({5, 24})
+    ->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
-// Frame time of the playing field's heaviest view: 5 rings of 12 glass arcs, lit, transparent,
-// refracting, with bloom, at the 576 x 1024 portrait size, offscreen.
+// Frame time of the playing field's view against its work: rings of glass arcs (lit, transparent,
+// refracting) around a solid centre, with balls in flight, at the 576 x 1024 portrait size,
+// offscreen. Arguments: rings, arcs per ring, balls. 5 rings of 12 arcs is the heaviest field.
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=8 ./RenderBench
 #include "engine/app/EngineTypes.h"
 #include "engine/render/Camera.h"
@@ -15,7 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -26,18 +29,26 @@ namespace
 {
 constexpr int Width = 576;
 constexpr int Height = 1024;
-constexpr int Rings = 5;
-constexpr int ArcsPerRing = 12;
+constexpr int MaxRings = 5;
+
+struct Work
+{
+    int rings = 5;
+    int arcsPerRing = 12;
+    int balls = 0;
+};
 
 struct Field
 {
     std::vector<SceneObject*> rings;
+    std::vector<SceneObject*> balls;
     Camera* camera = nullptr;
     std::shared_ptr<Material> glass;
 };
 
-// Rings from r = 1.2 outwards, each arc 28 of its 30 degrees, coloured by ring.
-Field BuildField(const char* shader, bool bloom)
+// Rings from r = 1.2 outwards, each arc leaving a 2 degree gap, coloured by ring; balls fly from
+// the launcher below towards the centre.
+Field BuildField(const char* shader, bool bloom, const Work& work)
 {
     Scene& scene = Scene::Current();
     scene.Clear();
@@ -59,23 +70,35 @@ Field BuildField(const char* shader, bool bloom)
     solid->SetColor("_Color", {1.0f, 0.75f, 0.3f, 1.0f});
     centreRenderer->SetSharedMaterial(solid);
 
-    const Colour colours[Rings] = {{0.4f, 0.8f, 1.0f, 0.35f}, {0.6f, 0.5f, 1.0f, 0.35f}, {1.0f, 0.5f, 0.7f, 0.35f},
+    const Colour colours[MaxRings] = {{0.4f, 0.8f, 1.0f, 0.35f}, {0.6f, 0.5f, 1.0f, 0.35f}, {1.0f, 0.5f, 0.7f, 0.35f},
                                    {0.5f, 1.0f, 0.7f, 0.35f}, {1.0f, 0.85f, 0.4f, 0.35f}};
-    for (int r = 0; r < Rings; ++r)
+    const float slot = 360.0f / static_cast<float>(std::max(work.arcsPerRing, 1));
+    for (int r = 0; r < work.rings; ++r)
     {
         SceneObject* ring = scene.CreateObject("Ring");
         auto material = std::make_shared<Material>(shader);
-        material->SetColor("_ColorGlass", colours[r]);
+        material->SetColor("_ColorGlass", colours[r % MaxRings]);
         const float inner = 1.2f + 0.55f * static_cast<float>(r);
-        for (int a = 0; a < ArcsPerRing; ++a)
+        for (int a = 0; a < work.arcsPerRing; ++a)
         {
             SceneObject* arc = scene.CreateObject("Arc", ring);
             auto* renderer = arc->AddComponent<MeshRenderer>();
-            renderer->SetMesh(std::make_shared<Mesh>(
-                Primitives::Arc(inner, inner + 0.25f, 0.3f, static_cast<float>(a) * 30.0f + 1.0f, 28.0f, 12)));
+            renderer->SetMesh(std::make_shared<Mesh>(Primitives::Arc(
+                inner, inner + 0.25f, 0.3f, static_cast<float>(a) * slot + 1.0f, slot - 2.0f, 12)));
             renderer->SetSharedMaterial(material);
         }
         field.rings.push_back(ring);
+    }
+    auto ballMesh = std::make_shared<Mesh>(Primitives::Sphere(0.18f, 12, 24));
+    auto ballMaterial = std::make_shared<Material>("Ringshot/Lit");
+    ballMaterial->SetColor("_Color", {0.9f, 0.95f, 1.0f, 1.0f});
+    for (int b = 0; b < work.balls; ++b)
+    {
+        SceneObject* ball = scene.CreateObject("Ball");
+        auto* renderer = ball->AddComponent<MeshRenderer>();
+        renderer->SetMesh(ballMesh);
+        renderer->SetSharedMaterial(ballMaterial);
+        field.balls.push_back(ball);
     }
     return field;
 }
@@ -88,6 +111,8 @@ OffscreenContext& Context()
 
 void RenderField(benchmark::State& state, const char* name, const char* shader, bool bloom)
 {
+    const Work work{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                    static_cast<int>(state.range(2))};
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!Context().Valid())
     {
@@ -99,10 +124,20 @@ void RenderField(benchmark::State& state, const char* name, const char* shader, 
         return true;
     }();
     (void)registered;
-    Field field = BuildField(shader, bloom);
+    Field field = BuildField(shader, bloom, work);
     float angle = 0.0f;
+    int tick = 0;
     auto frame = [&] {
         angle += 0.8f / 60.0f;
+        ++tick;
+        for (std::size_t b = 0; b < field.balls.size(); ++b)
+        {
+            // Evenly spaced along the launcher-to-centre path, looping every second.
+            const float along = std::fmod(static_cast<float>(tick) / 60.0f + static_cast<float>(b) /
+                                                                              static_cast<float>(field.balls.size()),
+                                          1.0f);
+            field.balls[b]->GetTransform().SetPosition({0.0f, -7.0f + 7.0f * along, 0.0f});
+        }
         for (std::size_t r = 0; r < field.rings.size(); ++r)
         {
             const float direction = r % 2 == 0 ? 1.0f : -1.0f;
@@ -128,7 +163,9 @@ void RenderField(benchmark::State& state, const char* name, const char* shader, 
     state.counters["triangles"] = stats.triangles;
     if (const char* shot = std::getenv("RENDER_BENCH_SHOT"))
     {
-        RenderSystem::SaveScreenshotPng(std::string(shot) + "-" + name + ".png");
+        RenderSystem::SaveScreenshotPng(std::string(shot) + "-" + name + "-" + std::to_string(work.rings) + "x" +
+                                        std::to_string(work.arcsPerRing) + "-" + std::to_string(work.balls) +
+                                        ".png");
     }
     Scene::Current().Clear();
     Scene::Current().FlushDestroyed();
@@ -146,10 +183,28 @@ void LowQuality(benchmark::State& state)
 {
     RenderField(state, "low", "Custom/MyGlassLow", false);
 }
+
+// Rings, arcs per ring, balls: growth along each, from the heaviest field (5 x 12, 3 balls).
+void WorkRanges(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"rings", "arcs", "balls"});
+    for (int rings : {1, 3, 5})
+    {
+        b->Args({rings, 12, 3});
+    }
+    for (int arcs : {4, 24})
+    {
+        b->Args({5, arcs, 3});
+    }
+    for (int balls : {0, 10})
+    {
+        b->Args({5, 12, balls});
+    }
+}
 } // namespace
 
-BENCHMARK(HighQualityWithBloom)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(HighQualityNoBloom)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(LowQuality)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(HighQualityWithBloom)->Apply(WorkRanges)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.5);
+BENCHMARK(HighQualityNoBloom)->Apply(WorkRanges)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.5);
+BENCHMARK(LowQuality)->Apply(WorkRanges)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.5);
 
 BENCHMARK_MAIN();
