@@ -3,6 +3,7 @@
 #include "framework/BtnClicked.h"
 #include "framework/InterfaceTypes.h"
 #include "framework/MainMono.h"
+#include "framework/SpriteControl.h"
 #include "framework/ReflectionTool.h"
 #include "framework/ResourceManager.h"
 #include "framework/SoundManager.h"
@@ -27,6 +28,10 @@
 #include "gameplay/CreateMeshSegment.h"
 #include "gameplay/GameFire.h"
 #include "gameplay/GameProp_Break.h"
+#include "gameplay/GameProp_Replace.h"
+#include "gameplay/GamePropCube.h"
+#include "gameplay/GamePropCubeItem.h"
+#include "gameplay/GamePropReplaceEffect.h"
 #include "gameplay/GridDissolve.h"
 #include "gameplay/MoveToTranform.h"
 #include "gameplay/NewCircleControl.h"
@@ -55,7 +60,10 @@
 #include "presentation/C3ChooseModelItem.h"
 #include "presentation/TestShader.h"
 #include "presentation/GameArcBreakEff.h"
+#include "presentation/GameBoundaryLine.h"
 #include "presentation/GameGoldBreakEff.h"
+#include "presentation/GameTips.h"
+#include "presentation/GameTipsItem.h"
 #include "presentation/GamePropBreakEff.h"
 #include "presentation/ParticleDestroySelf.h"
 #include "screens/CircleMaskImage.h"
@@ -107,6 +115,10 @@ void RegisterGameTypes()
     RegisterC3Ball();
     RegisterGameFire();
     RegisterGameProp_Break();
+    RegisterGameProp_Replace();
+    RegisterGamePropCube();
+    RegisterGamePropCubeItem();
+    RegisterGamePropReplaceEffect();
     RegisterC3LevelPath();
     RegisterC3LevelPathItem();
     RegisterC3LevelState();
@@ -136,6 +148,10 @@ void RegisterGameTypes()
     RegisterC3ChooseModelItem();
     RegisterTestShader();
     RegisterGameGoldBreakEff();
+    RegisterGameTips();
+    RegisterGameTipsItem();
+    RegisterGameBoundaryLine();
+    RegisterSpriteControl();
     RegisterGameArcBreakEff();
     RegisterGamePropBreakEff();
     RegisterParticleDestroySelf();

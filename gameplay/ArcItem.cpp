@@ -577,17 +577,15 @@ void ArcItem::ShowEffCrazing()
         return;
     }
     NewCircleControl& control = NewCircleControl::instance();
-    engine::SceneObject* source = control.eff_break.Get();
-    if (source == nullptr)
+    engine::SceneObject* effect = control.CloneBreakEffect(GetTransform());
+    if (effect == nullptr)
     {
         return;
     }
-    engine::SceneObject* effect = CommonFunc::CreateObject(&GetTransform(), source);
     if (shape == ShapeTypeEnum::Polyhedron && circlemaker3d && circlemaker3d->SolidModel())
     {
         effect->GetTransform().SetPosition(circlemaker3d->SolidModel()->GetTransform().Position());
     }
-    effect->SetParent(control.GetObject()->Parent(), true);
     ArcBreakStart start;
     start.effect = effect;
     start.arc = this;

@@ -45,8 +45,9 @@ void ResetLocal(engine::SceneObject& obj)
 void C3PlayerControl::OnCreate()
 {
     SingletonMono<C3PlayerControl>::OnCreate();
-    // Balls pass through each other.
+    // Balls pass through each other and through the surface only the replace prop's button ray looks for.
     engine::Physics::LayerCollision(FieldLayers::Ball, FieldLayers::Ball, false);
+    engine::Physics::LayerCollision(FieldLayers::Ball, FieldLayers::Ignore, false);
 }
 
 void C3PlayerControl::OnStart()

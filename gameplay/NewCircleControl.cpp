@@ -29,6 +29,8 @@
 #include "gameplay/FieldLayers.h"
 #include "gameplay/FieldLookup.h"
 #include "gameplay/GameProp_Break.h"
+#include "gameplay/GamePropCube.h"
+#include "gameplay/GamePropReplaceEffect.h"
 #include "gameplay/GridDissolve.h"
 #include "gameplay/OneLevel.h"
 #include "platform/InlandSdkTools.h"
@@ -991,7 +993,11 @@ void NewCircleControl::ReplaceMoveCallBack(CircleItem* item)
     holder->SetParent(item->gameObject(), true);
     if (isRound)
     {
-        // The effect finds its ring as its parent; its clip replaces the arcs and hides it.
+        // Its clip replaces the ring's arcs, then hides it.
+        if (auto* round = effect->GetComponent<GamePropReplaceEffect>())
+        {
+            round->circleitem = item;
+        }
         effect->SetActive(true);
         return;
     }
@@ -1027,12 +1033,35 @@ void NewCircleControl::ReplaceMoveCallBack(CircleItem* item)
 
 void NewCircleControl::ShowPropCube()
 {
+    engine::SceneObject* carrierObject = propcube.Get();
+    GamePropCube* carrier = carrierObject != nullptr ? carrierObject->GetComponentInChildren<GamePropCube>(true) : nullptr;
+    // Drawing the type spends the save's cube allowance, so nothing is drawn without a carrier to show it.
+    if (carrier == nullptr)
+    {
+        engine::Log::Warning("NewCircleControl: no prop-cube carrier; no cube this attempt");
+        return;
+    }
     PlayerData& save = PlayerData::instance();
     if (!save.IsPropCube(NewGamePanel::CurBigLevel))
     {
         return;
     }
-    CallOn(propcube, "GamePropCube", "SetCubeByType", static_cast<int>(save.GetCubePropType()));
+    carrier->SetCubeByType(save.GetCubePropType());
+}
+
+engine::SceneObject* NewCircleControl::CloneBreakEffect(engine::Transform& at)
+{
+    engine::SceneObject* source = eff_break.Get();
+    if (source == nullptr)
+    {
+        return nullptr;
+    }
+    engine::SceneObject* effect = CommonFunc::CreateObject(&at, source);
+    if (effect != nullptr)
+    {
+        effect->SetParent(GetObject()->Parent(), true);
+    }
+    return effect;
 }
 
 void NewCircleControl::ClearPropCube()

@@ -178,6 +178,8 @@ public:
     // Stereo side of a break at a screen point.
     SoundPos GetSoundPos(glm::vec2 screenPos) const;
     const std::vector<engine::ObjectRef>& GetBoundryPanel() const { return allBoundryPanel; }
+    // A copy of eff_break made at `at`, placed beside the field rig; null without eff_break.
+    engine::SceneObject* CloneBreakEffect(engine::Transform& at);
     void Guide(int guideId, bool state);
     static void SetLayer(engine::SceneObject* obj, bool state);
     void Guide15(bool state);

@@ -86,6 +86,35 @@ glm::vec4 GameArcBreakEff::GlassColour(const engine::Material* material)
     return colour;
 }
 
+std::vector<engine::Transform*> GameArcBreakEff::FieldPlanes()
+{
+    std::vector<engine::Transform*> planes;
+    if (NewCircleControl::HasInstance())
+    {
+        std::vector<engine::Transform*> walls;
+        glm::vec3 centre(0.0f);
+        for (const engine::ObjectRef& wall : NewCircleControl::instance().allBoundryPanel)
+        {
+            if (engine::SceneObject* object = wall.Get())
+            {
+                walls.push_back(&object->GetTransform());
+                centre += object->GetTransform().Position();
+            }
+        }
+        centre /= static_cast<float>(std::max<std::size_t>(walls.size(), 1));
+        // A plane keeps shards on its up side; one with the field behind it would pull every shard
+        // onto itself, so only walls that face the middle of the field bound the burst.
+        for (engine::Transform* wall : walls)
+        {
+            if (glm::dot(centre - wall->Position(), wall->Up()) > 0.0f)
+            {
+                planes.push_back(wall);
+            }
+        }
+    }
+    return planes;
+}
+
 void GameArcBreakEff::InstallBreakHooks()
 {
     ArcItem::startArcBreak = [](const ArcItem::ArcBreakStart& start) {
@@ -94,30 +123,7 @@ void GameArcBreakEff::InstallBreakHooks()
         {
             return;
         }
-        std::vector<engine::Transform*> planes;
-        if (NewCircleControl::HasInstance())
-        {
-            std::vector<engine::Transform*> walls;
-            glm::vec3 centre(0.0f);
-            for (const engine::ObjectRef& wall : NewCircleControl::instance().allBoundryPanel)
-            {
-                if (engine::SceneObject* object = wall.Get())
-                {
-                    walls.push_back(&object->GetTransform());
-                    centre += object->GetTransform().Position();
-                }
-            }
-            centre /= static_cast<float>(std::max<std::size_t>(walls.size(), 1));
-            // A plane keeps shards on its up side; one with the field behind it would pull every shard
-            // onto itself, so only walls that face the middle of the field bound the burst.
-            for (engine::Transform* wall : walls)
-            {
-                if (glm::dot(centre - wall->Position(), wall->Up()) > 0.0f)
-                {
-                    planes.push_back(wall);
-                }
-            }
-        }
+        const std::vector<engine::Transform*> planes = FieldPlanes();
         engine::SceneObject* parent = start.effect->Parent();
         const glm::vec3 scale = parent != nullptr ? parent->GetTransform().LocalScale() : glm::vec3(1.0f);
         burst->SetValue(start.arc->selfmesh(), start.material, start.pieces, planes, scale);

@@ -44,6 +44,8 @@ public:
     void SetValue(const std::shared_ptr<engine::Mesh>& mesh, const std::shared_ptr<engine::Material>& color,
                   int maxCount, const std::vector<engine::Transform*>& allboundry, glm::vec3 psize);
 
+    // The field's walls that face its middle: the planes a burst bounces off.
+    static std::vector<engine::Transform*> FieldPlanes();
     // Installs how the field's arc breaks start this effect.
     static void InstallBreakHooks();
 };

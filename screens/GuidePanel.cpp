@@ -1,5 +1,7 @@
 #include "screens/GuidePanel.h"
 
+#include <set>
+
 #include "data/PlayerData.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -27,6 +29,7 @@
 #include "screens/GuideManager.h"
 #include "screens/NewGamePanel.h"
 
+#include <set>
 #include <string>
 
 namespace
@@ -150,8 +153,25 @@ void GuidePanel::Guide(int guideId)
     {
         pos->GetObject()->SetActive(framed);
     }
-    // Step 14 ends when a power is used, which needs the spotlight over the powers; without it the
-    // button stays usable so the overlay cannot trap the player.
+    const bool needsMarker = guideId == 4 || guideId == 5 || guideId == 6 || guideId == 14 || guideId == 16;
+    if (needsMarker && marker == nullptr)
+    {
+        // A step about something the screen does not show would only teach a stray tap to close it.
+        static std::set<int> logged;
+        if (logged.insert(guideId).second)
+        {
+            engine::Log::Warning(engine::Format("GuidePanel: no marker guidePos_{0}; the step is skipped", guideId));
+        }
+        if (engine::Button* button = btn_close.Get())
+        {
+            button->SetInteractable(false);
+        }
+        SetActive(obj_continue, false);
+        Invoke("OnClickedClose", 0.0f);
+        return;
+    }
+    // Step 14 ends when a power is used, which needs the spotlight's touch hole over the powers; when
+    // the spotlight could not be placed the button stays usable so the overlay cannot trap the player.
     const bool closable = guideId != 14 || !framed;
     if (engine::Button* button = btn_close.Get())
     {

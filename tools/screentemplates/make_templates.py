@@ -114,11 +114,55 @@ def prop_button(name, pos, sprite, method, label_id):
                                                                           outline="#2B1B5A"))])
 
 
+def replace_button():
+    """The replace prop: a whole ring for a free prop or gold; the mark shows when gold is short."""
+    icon = node("Icon", rect(size=(88, 88)),
+                [image("ingame/prop_replace", raycast=True), {"type": "Button", "fields": {
+                    "onClick": [{"target": "HUD/Bottom/Replace#GameProp_Replace", "method": "OnClickedUseProp"}],
+                    "pressScale": 0.9}}, click_sound()],
+                [node("Start", rect(size=(0, 0)))])
+    price = node("Price", rect(pos=(0, -58), size=(110, 32)), [image("common/tooltip", kind="Sliced")], [
+        node("Coin", rect((0, 0.5), pos=(18, 0), size=(26, 26)), [image("common/coin")]),
+        node("Value", rect((0, 0.5), pos=(66, 0), size=(60, 30)), text("", 22, GOLD, outline="#5A3B00")),
+        node("Short", rect((0, 0), (1, 1), size=(0, 0)), [image("common/dim", "#7A102080")], active=False)])
+    group = node("Group", rect(size=(100, 100)), [
+        animator("btn_idle", [state("btn_idle", "Anim/prop_idle", True), state("btn_tips", "Anim/prop_tips", True)])],
+                 [icon, price, node("guidePos_16", rect(size=(0, 0)))])
+    return node("Replace", rect((0, 0), pos=(66, 480), size=(100, 100)), [{"type": "GameProp_Replace", "fields": {
+        "btn_replace": "HUD/Bottom/Replace/Group/Icon/Start", "text_replacenum": "HUD/Bottom/Replace/Group/Price/Value#LocalisedText",
+        "obj_null": "HUD/Bottom/Replace/Group/Price/Short", "animator_btn": "HUD/Bottom/Replace/Group#Animator",
+        "obj_replace": "HUD/Bottom/Replace/Group"}}], [group])
+
+
+def hit_tips():
+    """Streak words over the field and coin or ball pay-outs where they were paid; GameTips clones these."""
+    word = node("Word", rect(pos=(0, 250), size=(400, 80)), [{"type": "GameTipsItem", "fields": {
+        "text_value": "Tips/Word/Move/Text#LocalisedText", "rtran_move": "Tips/Word/Move"}}],
+                [node("Move", rect(size=(400, 80)), [], [
+                    node("Text", rect(size=(400, 80)), text("", 46, GOLD, outline="#8A2BB0", outline_width=3))])],
+                active=False)
+    color = node("Color", rect(size=(200, 60)), [{"type": "GameTipsItem", "fields": {
+        "text_value": "Tips/Color/Move/Text#LocalisedText", "img_coin": "Tips/Color/Move/Icon#Image",
+        "rtran_move": "Tips/Color/Move"}}],
+                 [node("Move", rect(size=(200, 60)), [], [
+                     node("Icon", rect(pos=(-34, 0), size=(40, 40)), [image("common/coin")]),
+                     node("Text", rect((0.5, 0.5), pivot=(0, 0.5), pos=(-10, 0), size=(120, 50)),
+                          text("", 34, WHITE, align="MiddleLeft", outline="#2B1B5A"))])], active=False)
+    energy = node("Energy", rect(size=(100, 60)), [{"type": "GameTipsItem", "fields": {"rtran_move": "Tips/Energy/Move"}}],
+                  [node("Move", rect(size=(100, 60)))], active=False)
+    return node("Tips", stretch(), [{"type": "GameTips", "fields": {
+        "obj_word": "Tips/Word", "obj_color": "Tips/Color", "obj_energy": "Tips/Energy",
+        "spr_gold": "common/coin", "spr_bullet": "common/ball", "rectTrans": "Tips#RectTransform"}}],
+                [word, color, energy])
+
+
 def hud():
     # Top and Bottom fill the screen, so the open and close clips move them from their rest at the centre.
     top = node("Top", stretch(), [], [
         node("Level", rect((0.5, 1), pos=(0, -66), size=(300, 80)),
-             text("", 28, line_spacing=1.05, outline="#2B1B5A")),
+             text("", 28, line_spacing=1.05, outline="#2B1B5A"),
+             # Tutorial marker: the tutorial shows a copy of this stage label.
+             [node("guidePos_5", rect(size=(0, 0)))]),
         node("BtnSettings", rect((1, 1), pos=(-62, -62), size=(88, 88)),
              [image("ingame/btn_settings", raycast=True)] + opener("SettingPanel")),
         node("Score", rect((0.5, 1), pos=(0, -150), size=(320, 64)), [image("ingame/score_bar", kind="Sliced")], [
@@ -170,9 +214,13 @@ def hud():
                               "pressScale": 0.9}}, click_sound()]),
                     node("Num", rect(pos=(34, 34), size=(40, 30)), text("", 22)),
                     node("Label", rect(pos=(0, -62), size=(140, 30)),
-                         text("", 20, text_id=552, outline="#2B1B5A"))]),
+                         text("", 20, text_id=552, outline="#2B1B5A")),
+                    # Tutorial markers: the power bar (stage 2) and the charged power.
+                    node("guidePos_6", rect(size=(0, 0))),
+                    node("guidePos_14", rect(size=(0, 0)))]),
               prop_button("OneArc", (-66, 330), "ingame/prop_break", "OnClickedOneArc", 550),
               prop_button("OneCircle", (-66, 460), "ingame/prop_replace", "OnClickedOneCircle", 551)]),
+        replace_button(),
     ])
     return node("HUD", stretch(), [{"type": "CanvasGroup", "fields": {"alpha": 0}}], [top, bottom])
 
@@ -292,13 +340,14 @@ def ingame_panel():
         "animator_bulletnum": "HUD/Bottom/Balls#Animator",
         "gameScore": "ScoreFly#GameScore",
         "adState": "Fail/Panel/BtnRevive#GameFailAd",
+        "text_price_replace": "HUD/Bottom/Replace/Group/Price/Value#LocalisedText",
     }
     root = node("NewGamePanel", stretch(), [
         {"type": "NewGamePanel", "fields": fields},
         animator("gamepanel_idle", [state("gamepanel_open", "Anim/gamepanel_open"),
                                     state("gamepanel_close", "Anim/gamepanel_close"),
                       state("gamepanel_idle", "Anim/gamepanel_idle")]),
-    ], [hud(), win_view(), fail_view(), score_widget()])
+    ], [hud(), hit_tips(), win_view(), fail_view(), score_widget()])
     write("Prefab/NewGamePanel.json", root)
 
     write("Anim/gamepanel_open.json", clip(0.45, [
@@ -467,6 +516,133 @@ def camera_rig():
         track("Frame", "scale", [key(0, [1, 1, 1]), key(0.3, [0, 0, 0])])]))
 
 
+# ---- field effects: the replace prop's flight and ring effects, the prop cubes ----
+
+RING_RADII = [0.8 + 0.4 * k for k in range(5)]
+
+
+def lit(name, colour, spec, emission, reflect):
+    write("Materials/%s.json" % name, {"shader": "Ringshot/Lit", "colors": {
+        "_Color": colour, "_SpecColor": spec, "_EmissionColor": emission, "_ReflectColor": reflect},
+        "floats": {"_Glossiness": 0.85}})
+
+
+def replace_effects(prefix):
+    """One round effect per ring (its clip replaces the ring's arcs, then hides it) and one polygon effect per
+    ring (moved along the ring's corners by the level controller, then hidden by its clip)."""
+    rounds = [obj("R%d" % (k + 1), children=[obj("Fx", active=False, comps=[
+        {"type": "GamePropReplaceEffect", "fields": {}},
+        animator("replace_round_%d" % (k + 1), [state("replace_round_%d" % (k + 1), "Anim/replace_round_%d" % (k + 1))])],
+        children=[obj("Glow", scale=[r * 2.6, r * 2.6, 1], comps=[mesh("Quad", "ReplaceGlow")]),
+                  obj("Sparks", comps=[particles(
+                      None, playOnAwake=True, looping=False, duration=0.3, shape=2, shapeRadius=r,
+                      startSpeed=[0.1, 0.5], startLifetime=[0.3, 0.6], startSize=[0.06, 0.16], emissionRate=160,
+                      maxParticles=120, startColour=[0.85, 0.95, 1.0, 1.0], colourOverLifetimeEnd=[1, 1, 1, 0])])])])
+              for k, r in enumerate(RING_RADII)]
+    polygons = [obj("P%d" % (k + 1), children=[obj("Fx", active=False, comps=[
+        animator("replace_polygon", [state("replace_polygon", "Anim/replace_polygon")])],
+        children=[obj("Head", scale=[0.5, 0.5, 1], comps=[mesh("Quad", "ReplaceSpark")]),
+                  obj("Trail", comps=[particles(
+                      None, playOnAwake=True, looping=True, space=1, shape=0, startSpeed=[0.0, 0.1],
+                      startLifetime=[0.25, 0.4], startSize=[0.08, 0.18], emissionRate=220, maxParticles=150,
+                      startColour=[0.85, 0.95, 1.0, 1.0], colourOverLifetimeEnd=[1, 1, 1, 0])])])])
+                for k in range(5)]
+    fields = {"effect_replace": [prefix + "ReplaceFx/R%d/Fx" % (k + 1) for k in range(5)],
+              "effect_replace_polygon": [prefix + "ReplaceFx/P%d/Fx" % (k + 1) for k in range(5)]}
+    return obj("ReplaceFx", children=rounds + polygons), fields
+
+
+def field_effects():
+    additive("ReplaceGlow", [0.7, 0.95, 1.0, 0.9])
+    additive("ReplaceSpark", [0.85, 0.95, 1.0, 1.0], "effect/spark")
+    lit("CubeGold", [1.0, 0.78, 0.25, 1.0], [1.0, 0.95, 0.7, 1.0], [0.45, 0.28, 0.02, 1.0], [1.0, 0.85, 0.4, 0.4])
+    lit("CubeReplace", [0.55, 0.45, 1.0, 1.0], [0.9, 0.9, 1.0, 1.0], [0.25, 0.15, 0.55, 1.0], [0.7, 0.7, 1.0, 0.4])
+    for k, r in enumerate(RING_RADII):
+        g = r * 2.6
+        write("Anim/replace_round_%d.json" % (k + 1), clip(0.6, [
+            track("Glow", "scale", [key(0, [g * 0.7, g * 0.7, 1], "smooth"), key(0.3, [g * 1.05, g * 1.05, 1], "smooth"),
+                                    key(0.6, [g, g, 1])]),
+            track("Glow", "rotation", [key(0, [0, 0, 0]), key(0.6, [0, 0, -120])]),
+        ], [event(0.3, "CircleReplace"), event(0.6, "CloseEffect")]))
+    write("Anim/replace_polygon.json", clip(0.5, [
+        track("Head", "scale", [key(0, [0.5, 0.5, 1]), key(0.3, [0.6, 0.6, 1]), key(0.5, [0.01, 0.01, 1])]),
+        track("", "active", [key(0, True), key(0.5, False)]),
+    ]))
+
+    # The flight from the button (or a cube) to the chosen ring; it removes itself on arrival.
+    write("Prefab/effect/effect_daoju_start.json", obj("effect_daoju_start", children=[
+        obj("Head", scale=[0.55, 0.55, 1], comps=[mesh("Quad", "ReplaceSpark")]),
+        obj("Trail", comps=[particles(
+            None, playOnAwake=True, looping=True, space=1, shape=1, shapeRadius=0.05, startSpeed=[0.0, 0.2],
+            startLifetime=[0.25, 0.45], startSize=[0.08, 0.2], emissionRate=200, maxParticles=150,
+            startColour=[0.8, 0.95, 1.0, 1.0], colourOverLifetimeEnd=[1, 1, 1, 0])])]))
+    # The burst where a replace cube was hit.
+    write("Prefab/effect/effect_bao.json", obj("effect_bao", comps=[{"type": "ParticleDestroySelf", "fields": {"time": 1.0}}],
+                                                children=[obj("Burst", comps=[particles(
+                                                    None, playOnAwake=True, looping=False, duration=0.2, shape=1,
+                                                    shapeRadius=0.1, startSpeed=[2, 5], startLifetime=[0.3, 0.7],
+                                                    startSize=[0.06, 0.18], emissionRate=0, maxParticles=60,
+                                                    bursts=[[0, 50]],
+                                                    startColour=[0.7, 0.6, 1.0, 1.0], colourOverLifetimeEnd=[1, 1, 1, 0])])]))
+
+    # The centre solid: one mesh per centre shape (sphere, four-sided, cube, twenty-sided); GameCenterItem shows
+    # the level's one in the level's glass and fades it in.
+    centre = json.load(open(os.path.join(ROOT, "assets", "Prefab", "centre.json")))
+    hit = next(c for c in centre["children"] if c["name"] == "centeritem")
+    shapes = [("Sphere", 0.84, [0, 0, 0]), ("Tetrahedron", 1.0, [20, 30, 0]), ("Cube", 0.6, [35, 45, 0]),
+              ("Icosahedron", 0.92, [15, 25, 0])]
+    hit["children"] = [obj("Solid%d" % i, scale=[k, k, k], rotation=r, active=i == 0, comps=[
+        mesh(name, "GlassColour0"),
+        animator("centereffect_idle", [state("centereffect_idle", "Anim/centereffect_idle", True),
+                                       state("centereffect_end", "Anim/centereffect_end_%d" % i)])])
+        for i, (name, k, r) in enumerate(shapes)]
+    hit["components"] = [c for c in hit["components"] if c["type"] != "GameCenterItem"] + [
+        {"type": "GameCenterItem", "fields": {
+            "_all_qitai": ["centeritem/Solid%d#Animator" % i for i in range(4)],
+            "mesh_centers": ["centeritem/Solid%d#MeshRenderer" % i for i in range(4)], "opentime": 1.0}}]
+    write("Prefab/centre.json", centre)
+    write("Anim/centereffect_idle.json", clip(6.0, [track("", "rotation", [key(0, [0, 0, 0]), key(6, [0, 360, 0])])]))
+    for i, (name, k, r) in enumerate(shapes):
+        write("Anim/centereffect_end_%d.json" % i, clip(0.4, [
+            track("", "scale", [key(0, [k, k, k], "smooth"), key(0.15, [k * 1.25, k * 1.25, k * 1.25], "smooth"),
+                                key(0.4, [0.01, 0.01, 0.01])])]))
+
+    # The nested stage carries its own replace effects.
+    nested = json.load(open(os.path.join(ROOT, "assets", "Prefab", "onelevel.json")))
+    fx, fields = replace_effects("")
+    nested["children"] = [c for c in nested.get("children", []) if c.get("name") != "ReplaceFx"] + [fx]
+    nested["components"][0]["fields"].update(fields)
+    write("Prefab/onelevel.json", nested)
+
+    # The field rig: the replace effects, the prop cubes, the surface the button's ray meets and the launcher's
+    # tutorial marker. The rest of the rig is kept by hand.
+    root = json.load(open(os.path.join(ROOT, "assets", "Prefab", "GameRoot.json")))
+    rig = next(c for c in root["children"] if c["name"] == "Rig")
+    field = next(c for c in rig["children"] if c["name"] == "Field")
+    mine = ("ReplaceFx", "PropCube", "ReplaceSurface")
+    fx, fields = replace_effects("Rig/Field/")
+    cubes = [obj(name, scale=[40, 40, 40], active=False, comps=[
+        {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
+        {"type": "GamePropCubeItem", "fields": {"curtype": kind}}],
+        children=[obj("Model", rotation=[35, 45, 0], comps=[mesh("Cube", material)])])
+        for kind, (name, material) in enumerate([("CubeGold", "CubeGold"), ("CubeBullet", "GlassColour0"),
+                                                 ("CubeReplace", "CubeReplace")])]
+    carrier = obj("PropCube", position=[0, -2.9, 0], scale=[0.01, 0.01, 0.01], comps=[{"type": "GamePropCube", "fields": {
+        "allcube": ["Rig/Field/PropCube/%s" % c["name"] for c in cubes], "pos_from": [-360, 0, 0],
+        "pos_to": [360, 0, 0], "movetime": 3.0}}], children=cubes)
+    surface = dict(obj("ReplaceSurface", position=[0, 0, 0], comps=[
+        {"type": "BoxCollider", "fields": {"size": [12, 16, 0.02], "isTrigger": True}}]), layer=2)
+    field["children"] = [c for c in field["children"] if c["name"] not in mine] + [fx, carrier, surface]
+    controller = next(c for c in root["children"] if c["name"] == "Controller")
+    control_fields = controller["components"][0]["fields"]
+    control_fields.update(fields)
+    control_fields["propcube"] = "Rig/Field/PropCube"
+    player_root = next(c for c in rig["children"] if c["name"] == "PlayerRoot")
+    player = next(c for c in player_root["children"] if c["name"] == "Player")
+    player["children"] = [c for c in player["children"] if c["name"] != "guidePos_4"] + [obj("guidePos_4")]
+    write("Prefab/GameRoot.json", root)
+
+
 def panel_modules():
     """Every module under panels/ writes one screen's templates through its build()."""
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "panels")
@@ -480,5 +656,6 @@ if __name__ == "__main__":
     home_panel()
     ingame_panel()
     camera_rig()
+    field_effects()
     for module in panel_modules():
         module.build()

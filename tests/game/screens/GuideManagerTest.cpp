@@ -79,6 +79,17 @@ protected:
         return object;
     }
 
+    // The markers the shipped in-game screen carries for its spotlight steps; step 5's sits in a group it copies.
+    void PlaceMarkers()
+    {
+        for (int step : {4, 6, 14, 16})
+        {
+            HudButton("guidePos_" + std::to_string(step), {-200.0f, -300.0f + 110.0f * static_cast<float>(step % 4)});
+        }
+        engine::SceneObject* stage = HudButton("StageProgress", {0.0f, 400.0f});
+        engine::Scene::Current().CreateObject("guidePos_5", stage)->AddComponent<engine::RectTransform>();
+    }
+
     // Headless screens are the reference size: canvas local (x, y) from the centre, y up.
     static glm::vec2 Screen(glm::vec2 local) { return {288.0f + local.x, 512.0f - local.y}; }
 };
@@ -105,6 +116,7 @@ struct QueueCase
 
 TEST_F(GuideManagerTest, QueueShowsStepsInOrderSkipsDoneOnesAndHoldsBackUnmetOnes)
 {
+    PlaceMarkers();
     using M = Move;
     const std::vector<QueueCase> cases = {
         {"requests during a step wait their turn",
@@ -157,6 +169,7 @@ TEST_F(GuideManagerTest, QueueShowsStepsInOrderSkipsDoneOnesAndHoldsBackUnmetOne
 
 TEST_F(GuideManagerTest, FinishingStoresTheFlagReportsItAndRequestsTheNextStageStep)
 {
+    PlaceMarkers();
     NewGamePanel::CurLevelIdx = 1;
     Save().SetGuideState(3);
     Save().SetGuideState(4);
@@ -218,8 +231,8 @@ TEST_F(GuideManagerTest, EachStepSetsItsBackgroundAndWhetherItsButtonFinishesIt)
     const std::vector<Case> cases = {
         {3, false, dim, true, false},  {2, false, 0.0f, true, false}, {15, false, 0.0f, true, false},
         {17, false, dim, true, true},  {14, true, dim, false, false},
-        // Without its marker nothing frames the powers, so its button must end it.
-        {14, false, dim, true, false},
+        // Without its marker the step is skipped; a stray tap must not end it meanwhile.
+        {14, false, dim, false, false},
     };
     for (const Case& c : cases)
     {
@@ -235,6 +248,23 @@ TEST_F(GuideManagerTest, EachStepSetsItsBackgroundAndWhetherItsButtonFinishesIt)
         EXPECT_EQ(panel->IsTouchThrough(), c.touchThrough);
         EXPECT_EQ(panel->text_des->GetText(), LanguageManager::GetText(std::to_string(300 + c.id)));
     }
+}
+
+TEST_F(GuideManagerTest, StepsWhoseMarkerIsMissingAreSkippedAndFinished)
+{
+    Save().SetGuideState(3);
+    Save().SetGuideState(2);
+    for (int step : {4, 14, 16})
+    {
+        SCOPED_TRACE(step);
+        Guides().ShowGuide(step);
+        ASSERT_EQ(Shown(), step);
+        EXPECT_FALSE(Panel()->btn_close->IsInteractable());
+        Step(2);
+        EXPECT_NE(Shown(), step) << "the step went by";
+        EXPECT_TRUE(Save().GetGuideState(step));
+    }
+    EXPECT_EQ(Save().GetFreeProp(), 1) << "step 16's finish still gives its free Swap";
 }
 
 TEST_F(GuideManagerTest, SpotlightPassesTouchesOnlyInsideTheHole)
