@@ -98,7 +98,6 @@ const NotYetBuilt kNotYetBuilt[] = {
     {Kind::Panel, "RateTipPanel", "RateTipPanel"},
     {Kind::Panel, "AgeTipUI", "AgeTipUI"},
     {Kind::Material, "skybox/sky_*", "CameraRig (sky of the colour schemes)"},
-    {Kind::Marker, "guidePos_*", "NewGamePanel and GameRoot (tutorial markers)"},
 };
 
 // Values with no panel class that nothing opens.
