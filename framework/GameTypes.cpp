@@ -78,6 +78,7 @@
 #include "screens/GoldFlyPanel.h"
 #include "screens/GuideManager.h"
 #include "screens/GuidePanel.h"
+#include "presentation/BulletEffect.h"
 #include "presentation/UIClipable3DObject.h"
 #include "presentation/UIScreenBlur.h"
 #include "screens/LevelDrag.h"
@@ -174,6 +175,7 @@ void RegisterGameTypes()
     RegisterGuidePanel();
     RegisterGuideManager();
     RegisterLevelDrag();
+    RegisterBulletEffect();
     Meravine::Components::RegisterUIScreenBlur();
     Meravine::Components::RegisterUIClipping();
     RegisterLevelItems();

@@ -14,6 +14,10 @@
 #include "gameplay/C3PlayerControl.h"
 #include "gameplay/FieldLayers.h"
 #include "gameplay/NewCircleControl.h"
+#include "presentation/BulletEffect.h"
+#include "engine/core/Log.h"
+
+#include <set>
 
 #include <string>
 
@@ -120,24 +124,47 @@ void C3Ball::SetColor(const BulletSkinValue& skinval)
         model->GetScene().Destroy(model);
         obj_ball.Reset();
     }
-    if (!obj_ball.IsNull() || skinval.res.empty())
+    if (obj_ball.IsNull() && !skinval.res.empty())
     {
-        return;
+        const std::string name = engine::Format("effect/{0}_distance", skinval.res);
+        engine::SceneObject* parent = trans_skinparent ? trans_skinparent.Get() : gameObject();
+        engine::SceneObject* model = engine::Templates::Exists(name) ? engine::Templates::Instantiate(name, parent) : nullptr;
+        if (model != nullptr)
+        {
+            model->SetName(skinval.res);
+            CommonFunc::SetLayer(&model->GetTransform(), FieldLayers::Ball);
+            obj_ball = model->Ref();
+            SetEffectState(true, true, BulletEffect::ComboCount);
+        }
+        else
+        {
+            // One line per missing model, not one per ball of the pool.
+            static std::set<std::string> reported;
+            if (reported.insert(skinval.res).second)
+            {
+                engine::Log::Error(engine::Format("Ball skin {0}: no model {1}; the plain ball is shown", skinval.id, name));
+            }
+        }
     }
-    const std::string name = engine::Format("effect/{0}_distance", skinval.res);
-    if (!engine::Templates::Exists(name))
+    // Never an invisible ball: the plain one stands in while no skin model is worn.
+    if (engine::SceneObject* plain = obj_defaultModel.Get())
     {
-        return;
+        plain->SetActive(obj_ball.IsNull());
     }
-    engine::SceneObject* parent = trans_skinparent ? trans_skinparent.Get() : gameObject();
-    engine::SceneObject* model = engine::Templates::Instantiate(name, parent);
-    if (model == nullptr)
+}
+
+BulletEffect* C3Ball::Effect() const
+{
+    engine::SceneObject* model = obj_ball.Get();
+    return model != nullptr ? model->GetComponent<BulletEffect>() : nullptr;
+}
+
+void C3Ball::SetEffectState(bool isshow, bool state, int count)
+{
+    if (BulletEffect* effect = Effect())
     {
-        return;
+        effect->SetEffectState(isshow, state, count);
     }
-    model->SetName(skinval.res);
-    CommonFunc::SetLayer(&model->GetTransform(), FieldLayers::Ball);
-    obj_ball = model->Ref();
 }
 
 void C3Ball::PlayBoom(bool isboom)
@@ -183,6 +210,7 @@ void RegisterC3Ball()
     engine::TypeRegistry::Register<C3Ball>("C3Ball")
         .Field("obj_ball", &C3Ball::obj_ball)
         .Field("trans_skinparent", &C3Ball::trans_skinparent)
+        .Field("obj_defaultModel", &C3Ball::obj_defaultModel)
         .Field("ballCollider", &C3Ball::ballCollider)
         .Field("obj_boom_false", &C3Ball::obj_boom_false)
         .Field("obj_boom_true", &C3Ball::obj_boom_true);

@@ -16,12 +16,16 @@ struct BulletSkinValue;
 
 // One ball: the kind of shot it is, whether its one contact is taken, its skin model and bounce
 // visuals, and the routing of its contacts (arcs resolve their own hits, anything else retires it).
+class BulletEffect;
+
 class C3Ball : public engine::Component
 {
 public:
     PropBreakType balltype = PropBreakType::None;
     engine::ObjectRef obj_ball;
     engine::ObjectRef trans_skinparent;
+    // The plain ball, shown while no skin model is worn.
+    engine::ObjectRef obj_defaultModel;
     engine::Handle<engine::Collider> ballCollider;
     std::vector<engine::ObjectRef> obj_boom_false;
     std::vector<engine::ObjectRef> obj_boom_true;
@@ -34,6 +38,9 @@ public:
     engine::Collider* BallCollider();
 
     void SetColor(const BulletSkinValue& skinval);
+    // The skin model's effect switch (nothing while the ball wears no skin model).
+    void SetEffectState(bool isshow, bool state, int count);
+    BulletEffect* Effect() const;
     void PlayBoom(bool isboom);
     // Takes the ball's one contact: flag set, collider off.
     void SetCollision();

@@ -157,9 +157,11 @@ void C3PlayerControl::FireBall()
     {
         component->balltype = curPropType;
     }
+    const bool propShot = curPropType != PropBreakType::None;
     curPropType = PropBreakType::None;
     if (component != nullptr)
     {
+        component->SetEffectState(false, true, propShot ? 3 : EffectLv());
         component->PlayBoom(false);
         if (engine::Collider* collider = component->BallCollider())
         {
@@ -201,6 +203,10 @@ void C3PlayerControl::ShowFirstBall(bool needback)
     if (ball == nullptr)
     {
         return;
+    }
+    if (C3Ball* component = ball->GetComponent<C3Ball>())
+    {
+        component->SetEffectState(true, true, EffectLv());
     }
     ball->SetActive(true);
     if (!needback)
@@ -271,7 +277,12 @@ void C3PlayerControl::CloseBall(C3Ball* ball, engine::SceneObject* obj)
         playerMove = [this](float dt) { MoveBack(dt); };
         Remove(returning, ballObj);
     }
-    else if (StartRoutine(BackBall(ballObj->Ref()), "BackBall") == 0)
+    else
+    {
+        // A spent ball dims its skin while it waits to be taken back.
+        ball->SetEffectState(true, false, 0);
+    }
+    if (!IsRoundBall(ballObj) && StartRoutine(BackBall(ballObj->Ref()), "BackBall") == 0)
     {
         // The launcher is not running routines (inactive): take the ball back at once.
         Remove(returning, ballObj);
@@ -421,6 +432,16 @@ void C3PlayerControl::HitState(bool state)
 void C3PlayerControl::breakCount(int value)
 {
     _breakcount = value;
+    if (!FireBalls.empty())
+    {
+        if (engine::SceneObject* ready = FireBalls.front().Get())
+        {
+            if (C3Ball* component = ready->GetComponent<C3Ball>())
+            {
+                component->SetEffectState(true, true, EffectLv());
+            }
+        }
+    }
 }
 
 void C3PlayerControl::SetBreakGlass()

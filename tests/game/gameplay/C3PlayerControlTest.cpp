@@ -1,7 +1,12 @@
 #include "game/gameplay/FieldControlFixture.h"
 
+#include "data/BulletSkinConfig.h"
+#include "data/ConfigControl.h"
+#include "presentation/BulletEffect.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -192,4 +197,66 @@ TEST_F(C3PlayerControlTest, BallFliesStraightAtTheCentreAtTheLauncherSpeed)
     EXPECT_NEAR(v.x, 0.0f, 1e-4f);
     EXPECT_NEAR(v.y, 5.0f * 1.2f, 1e-3f);
 }
+} // namespace
+
+namespace
+{
+// The combo pieces of the in-flight variant a ball's skin shows, as six 0/1 digits.
+std::string FlightCombos(engine::SceneObject* ball)
+{
+    C3Ball* component = ball != nullptr ? ball->GetComponent<C3Ball>() : nullptr;
+    BulletEffect* effect = component != nullptr ? component->Effect() : nullptr;
+    if (effect == nullptr)
+    {
+        return "no skin model";
+    }
+    std::string out;
+    for (const BulletEffect::ComboEffect& combo : effect->comboList)
+    {
+        out += combo.objects.front().Get()->ActiveInHierarchy() ? '1' : '0';
+    }
+    return out;
+}
+
+struct SkinLevelCase
+{
+    const char* name;
+    bool skinOwned;
+    bool effectOwned;
+    PropBreakType shot;
+    const char* combos;
+};
+
+class LauncherSkinLevelTest : public FieldControlFixture, public ::testing::WithParamInterface<SkinLevelCase>
+{
+};
+
+TEST_P(LauncherSkinLevelTest, TheFiredBallShowsTheSkinsEffectLevel)
+{
+    const SkinLevelCase c = GetParam();
+    constexpr int skin = 12;
+    if (c.skinOwned)
+    {
+        PlayerData::instance().UnlockSkin_Bullet(skin);
+    }
+    if (c.effectOwned)
+    {
+        PlayerData::instance().UnlockSkin_BulletEffect(skin);
+    }
+    BuildField(3);
+    launcher->InitData(*ConfigControl::instance().BulletSkinConf().GetValueById(skin), 3);
+    PlayOn();
+    launcher->SetPropType(c.shot);
+    launcher->FireBall();
+    ASSERT_EQ(launcher->UsedBalls().size(), 1u);
+    EXPECT_EQ(FlightCombos(launcher->UsedBalls().front().Get()), c.combos);
+}
+
+// A skin on try-out (not owned) shows all of its effect; an owned one without its effect only the first piece.
+INSTANTIATE_TEST_SUITE_P(Cases, LauncherSkinLevelTest,
+                         ::testing::Values(SkinLevelCase{"TryOut", false, false, PropBreakType::None, "111111"},
+                                           SkinLevelCase{"OwnedWithoutEffect", true, false, PropBreakType::None, "100000"},
+                                           SkinLevelCase{"OwnedWithEffect", true, true, PropBreakType::None, "111111"},
+                                           SkinLevelCase{"PropShot", true, false, PropBreakType::Arc, "111100"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 } // namespace
