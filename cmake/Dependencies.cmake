@@ -8,6 +8,7 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(FMT REQUIRED IMPORTED_TARGET fmt)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(glm REQUIRED)
 find_package(GTest REQUIRED)
@@ -21,5 +22,5 @@ target_compile_definitions(ringshot_deps_public INTERFACE GLM_FORCE_RADIANS GLM_
 # Platform libraries: only engine/ sources include these headers.
 add_library(ringshot_deps_private INTERFACE)
 target_link_libraries(ringshot_deps_private INTERFACE PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::BULLET
-  PkgConfig::OPENAL PkgConfig::FREETYPE PkgConfig::SQLITE PkgConfig::STB ${CMAKE_DL_LIBS})
+  PkgConfig::OPENAL PkgConfig::FREETYPE PkgConfig::SQLITE PkgConfig::STB PkgConfig::TINYXML2 ${CMAKE_DL_LIBS})
 target_include_directories(ringshot_deps_private INTERFACE /usr/include/stb)

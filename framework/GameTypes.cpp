@@ -1,5 +1,6 @@
 #include "framework/GameTypes.h"
 
+#include "data/TestConfig.h"
 #include "framework/BtnClicked.h"
 #include "framework/InterfaceTypes.h"
 #include "framework/MainMono.h"
@@ -99,6 +100,7 @@ void RegisterGameTypes()
     RegisterResourceManager();
     RegisterInterfaceTypes();
     RegisterReflectionTool();
+    RegisterConfigTypes();
     RegisterBtnClicked();
     RegisterTextTool();
     RegisterC3SegmentPool();

@@ -6,19 +6,33 @@
 #include "framework/SceneObjectUtility.h"
 #include "framework/SingletonRegistry.h"
 
+#include <mutex>
 #include <type_traits>
+
+namespace detail
+{
+// The lock of SingletonMono: none, as every game service lives on the main thread.
+struct NoLock
+{
+    void lock() {}
+    void unlock() {}
+};
+} // namespace detail
 
 // Base of the services that are components. The first T that is created or found becomes the
 // instance and is never replaced; a second T in the scene runs as an ordinary component.
 // Use: class UIPanelManager : public SingletonMono<UIPanelManager> { ... };
-template <typename T> class SingletonMono : public engine::Component
+// SingletonMonoAsync<T> does the same lookup and registration under a class-wide lock (recursive,
+// as adding the component runs its creation hook, which registers under the same lock).
+template <typename T, typename Lock> class SingletonMonoBase : public engine::Component
 {
 public:
     // The registered T: one found in the scene, or a new one on the shared object "Main".
     // Never returns null.
     static T& instance()
     {
-        static_assert(std::is_base_of_v<SingletonMono<T>, T>, "T must derive from SingletonMono<T>");
+        static_assert(std::is_base_of_v<SingletonMonoBase, T>, "T must derive from SingletonMono<T>");
+        std::lock_guard<Lock> guard(locked);
         if (!instanceIsNull)
         {
             return *static_cast<T*>(s_Instance);
@@ -34,11 +48,16 @@ public:
         return *static_cast<T*>(s_Instance);
     }
 
-    static bool HasInstance() { return !instanceIsNull; }
+    static bool HasInstance()
+    {
+        std::lock_guard<Lock> guard(locked);
+        return !instanceIsNull;
+    }
 
     // Registers this component unless another one already is.
     void AppyInstance()
     {
+        std::lock_guard<Lock> guard(locked);
         if (instanceIsNull)
         {
             s_Instance = this;
@@ -54,8 +73,8 @@ public:
     void OnDestroy() override { Forget(this); }
 
 protected:
-    SingletonMono() = default;
-    ~SingletonMono() override { Forget(this); }
+    SingletonMonoBase() = default;
+    ~SingletonMonoBase() override { Forget(this); }
 
 private:
     static T* FindInScene()
@@ -77,8 +96,9 @@ private:
     }
 
     // Clears the registration when it is `which` (any registration for null).
-    static void Forget(const SingletonMono* which)
+    static void Forget(const SingletonMonoBase* which)
     {
+        std::lock_guard<Lock> guard(locked);
         if (which == nullptr || s_Instance == which)
         {
             s_Instance = nullptr;
@@ -86,6 +106,10 @@ private:
         }
     }
 
-    static inline SingletonMono* s_Instance = nullptr;
+    static inline SingletonMonoBase* s_Instance = nullptr;
     static inline bool instanceIsNull = true;
+    static inline Lock locked;
 };
+
+template <typename T> using SingletonMono = SingletonMonoBase<T, detail::NoLock>;
+template <typename T> using SingletonMonoAsync = SingletonMonoBase<T, std::recursive_mutex>;

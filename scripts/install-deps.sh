@@ -9,7 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libfmt-dev libsqlite3-dev
   libgl1-mesa-dri libegl-mesa0 libgles-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libvorbis-dev
+  libvorbis-dev libtinyxml2-dev
 )
 
 if [ "$(id -u)" -eq 0 ]; then

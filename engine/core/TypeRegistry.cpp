@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <unordered_map>
 
 namespace engine
@@ -20,6 +22,98 @@ struct Registry
 };
 
 int ChainLength(const TypeInfo& info);
+
+struct DescriptionTable
+{
+    std::vector<std::unique_ptr<TypeDescription>> ordered;
+    std::unordered_map<std::type_index, TypeDescription*> byType;
+};
+DescriptionTable& GetDescriptions();
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Numbers read the same whatever the process locale: digits, an optional sign, '.' for decimals.
+template <typename N> std::optional<N> ParseNumber(std::string_view text)
+{
+    text = Trim(text);
+    if (text.size() > 1 && text.front() == '+')
+    {
+        text.remove_prefix(1);
+    }
+    N value{};
+    const char* end = text.data() + text.size();
+    auto [at, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || at != end)
+    {
+        return std::nullopt;
+    }
+    return value;
+}
+
+template <typename V> void AddBuiltIn(DescriptionTable& all, const char* fullName, std::function<std::optional<V>(std::string_view)> parse)
+{
+    auto d = std::make_unique<TypeDescription>();
+    d->type = std::type_index(typeid(V));
+    d->fullName = fullName;
+    const std::string full = fullName;
+    const auto colon = full.rfind("::");
+    d->name = colon == std::string::npos ? full : full.substr(colon + 2);
+    d->makeDefault = [] { return std::any(V{}); };
+    if (parse)
+    {
+        d->parse = [parse](std::string_view text) -> std::optional<std::any> {
+            if (auto value = parse(text))
+            {
+                return std::any(*value);
+            }
+            return std::nullopt;
+        };
+    }
+    all.byType[d->type] = d.get();
+    all.ordered.push_back(std::move(d));
+}
+
+DescriptionTable& GetDescriptions()
+{
+    static DescriptionTable* all = [] {
+        auto* made = new DescriptionTable();
+        AddBuiltIn<int>(*made, "int", ParseNumber<int>);
+        AddBuiltIn<unsigned>(*made, "unsigned", ParseNumber<unsigned>);
+        AddBuiltIn<long long>(*made, "long long", ParseNumber<long long>);
+        AddBuiltIn<std::uint64_t>(*made, "std::uint64_t", ParseNumber<std::uint64_t>);
+        AddBuiltIn<float>(*made, "float", ParseNumber<float>);
+        AddBuiltIn<double>(*made, "double", ParseNumber<double>);
+        AddBuiltIn<bool>(*made, "bool", [](std::string_view text) -> std::optional<bool> {
+            std::string lower(Trim(text));
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (lower == "true")
+            {
+                return true;
+            }
+            if (lower == "false")
+            {
+                return false;
+            }
+            return std::nullopt;
+        });
+        AddBuiltIn<std::string>(*made, "std::string", [](std::string_view text) { return std::optional<std::string>(text); });
+        AddBuiltIn<glm::vec3>(*made, "glm::vec3", {});
+        return made;
+    }();
+    return *all;
+}
 
 Registry& GetRegistry()
 {
@@ -302,6 +396,73 @@ nlohmann::json TypeRegistry::WriteFields(const Component& component, const Refer
     }
     component.Serialize(fields);
     return fields;
+}
+
+namespace detail
+{
+TypeDescription& DescribeSlot(std::type_index type, bool& created)
+{
+    DescriptionTable& all = GetDescriptions();
+    auto found = all.byType.find(type);
+    created = found == all.byType.end();
+    if (!created)
+    {
+        return *found->second;
+    }
+    auto d = std::make_unique<TypeDescription>();
+    d->type = type;
+    TypeDescription* slot = d.get();
+    all.byType[type] = slot;
+    all.ordered.push_back(std::move(d));
+    return *slot;
+}
+
+void FinishDescription(TypeDescription& d)
+{
+    if (d.fullName.empty())
+    {
+        switch (d.shape)
+        {
+        case TypeShape::List: d.fullName = "std::vector"; break;
+        case TypeShape::Array: d.fullName = "std::array"; break;
+        case TypeShape::Pointer: d.fullName = "pointer"; break;
+        default: d.fullName = d.type.name(); break;
+        }
+    }
+    const auto colon = d.fullName.rfind("::");
+    d.name = colon == std::string::npos ? d.fullName : d.fullName.substr(colon + 2);
+}
+} // namespace detail
+
+const TypeDescription* TypeRegistry::DescriptionOf(std::type_index type)
+{
+    const auto& byType = GetDescriptions().byType;
+    auto found = byType.find(type);
+    return found != byType.end() ? found->second : nullptr;
+}
+
+std::vector<const TypeDescription*> TypeRegistry::Descriptions()
+{
+    std::vector<const TypeDescription*> out;
+    for (const auto& d : GetDescriptions().ordered)
+    {
+        out.push_back(d.get());
+    }
+    return out;
+}
+
+bool TypeRegistry::DerivesFrom(std::type_index type, std::type_index base)
+{
+    const TypeDescription* at = DescriptionOf(type);
+    for (int depth = 0; at != nullptr && at->base && depth < 64; ++depth)
+    {
+        if (*at->base == base)
+        {
+            return true;
+        }
+        at = DescriptionOf(*at->base);
+    }
+    return false;
 }
 
 std::vector<std::string> TypeRegistry::TypeNames()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Handle.h"
+#include "engine/core/TypeDescription.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
@@ -448,6 +449,20 @@ public:
 
     static std::vector<std::string> TypeNames();
 
+    // Plain classes, enums and the types of their members (TypeDescription.h). fullName carries the
+    // namespace, "::" separated. Describing a class again replaces its members.
+    template <typename T> static ClassBuilder<T> Describe(const std::string& fullName);
+    template <typename E> static void DescribeEnum(const std::string& fullName, const std::vector<std::pair<std::string, E>>& members);
+    // A plain value type with its own parse function.
+    template <typename V>
+    static void DescribeValue(const std::string& fullName, std::function<std::optional<V>(std::string_view)> parse);
+    static const TypeDescription* DescriptionOf(std::type_index type);
+    template <typename T> static const TypeDescription* DescriptionOf() { return DescriptionOf(std::type_index(typeid(T))); }
+    // Every described type, in the order of first description.
+    static std::vector<const TypeDescription*> Descriptions();
+    // Strict derivation between described classes.
+    static bool DerivesFrom(std::type_index type, std::type_index base);
+
 private:
     template <typename T> friend class TypeBuilder;
     static TypeInfo& Insert(const std::string& name, std::type_index type);
@@ -578,6 +593,71 @@ template <typename T> TypeBuilder<T> TypeRegistry::Register(const std::string& n
         info.factory = [] { return detail::MakeComponent<T>(); };
     }
     return TypeBuilder<T>(info);
+}
+
+template <typename T> ClassBuilder<T> TypeRegistry::Describe(const std::string& fullName)
+{
+    static_assert(std::is_base_of_v<Reflected, T>, "described classes derive from engine::Reflected");
+    static_assert(!std::is_base_of_v<Component, T>, "components are registered with Register");
+    bool created = false;
+    TypeDescription& d = detail::DescribeSlot(std::type_index(typeid(T)), created);
+    d.fullName = fullName;
+    d.shape = TypeShape::Class;
+    d.abstract = std::is_abstract_v<T>;
+    d.members.clear();
+    d.methods.clear();
+    d.isInstance = [](const Reflected& object) { return dynamic_cast<const T*>(&object) != nullptr; };
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+    {
+        d.factory = [] { return std::unique_ptr<Reflected>(std::make_unique<T>()); };
+    }
+    if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>)
+    {
+        d.clone = [](const Reflected& source) {
+            return std::unique_ptr<Reflected>(std::make_unique<T>(static_cast<const T&>(source)));
+        };
+    }
+    detail::FinishDescription(d);
+    return ClassBuilder<T>(d);
+}
+
+template <typename E>
+void TypeRegistry::DescribeEnum(const std::string& fullName, const std::vector<std::pair<std::string, E>>& members)
+{
+    static_assert(std::is_enum_v<E>);
+    bool created = false;
+    TypeDescription& d = detail::DescribeSlot(std::type_index(typeid(E)), created);
+    d.fullName = fullName;
+    d.shape = TypeShape::Enum;
+    d.makeDefault = [] { return std::any(E{}); };
+    d.fromInteger = [](long long value) { return std::any(static_cast<E>(value)); };
+    d.enumMembers.clear();
+    for (const auto& [name, value] : members)
+    {
+        d.enumMembers.emplace_back(name, static_cast<long long>(value));
+    }
+    detail::FinishDescription(d);
+}
+
+template <typename V>
+void TypeRegistry::DescribeValue(const std::string& fullName, std::function<std::optional<V>(std::string_view)> parse)
+{
+    bool created = false;
+    TypeDescription& d = detail::DescribeSlot(std::type_index(typeid(V)), created);
+    d.fullName = fullName;
+    d.shape = TypeShape::Value;
+    d.makeDefault = [] { return std::any(V{}); };
+    if (parse)
+    {
+        d.parse = [parse](std::string_view text) -> std::optional<std::any> {
+            if (auto value = parse(text))
+            {
+                return std::any(*value);
+            }
+            return std::nullopt;
+        };
+    }
+    detail::FinishDescription(d);
 }
 
 } // namespace engine
