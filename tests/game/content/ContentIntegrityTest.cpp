@@ -382,6 +382,10 @@ class ContentIntegrityTest : public ::testing::Test
         const std::regex marker(R"(guidePos_\d+)");
         for (const auto& entry : fs::directory_iterator(kAssets / "Config" / "Json"))
         {
+            if (!entry.is_regular_file())
+            {
+                continue; // Config/Json/Config: rows of the reflective loader, not game tables
+            }
             std::ifstream in(entry.path());
             const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
             const std::string table = entry.path().stem().string();
