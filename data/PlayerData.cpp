@@ -790,6 +790,8 @@ bool PlayerData::BuySkin_Bullet(int skinid)
             Log::Error(Format("Skin group {0} of ball skin {1} is not in the shop table", state->skinType, skinid));
             return false;
         }
+        // The gold and the skin reach the store together, or neither does.
+        KeyValueStore::Batch batch;
         if (group->price < 0 || !SetPlayerGold(-group->price, false))
         {
             ShowAlert(54);
@@ -815,6 +817,7 @@ bool PlayerData::BuySkinEffect_Bullet(int skinid)
     {
         return false;
     }
+    KeyValueStore::Batch batch;
     if (row->effect_price < 0 || !SetPlayerGold(-row->effect_price, false))
     {
         ShowAlert(54);

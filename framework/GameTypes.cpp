@@ -82,6 +82,9 @@
 #include "presentation/BulletEffect.h"
 #include "presentation/UIClipable3DObject.h"
 #include "presentation/UIScreenBlur.h"
+#include "screens/SkinCameraController.h"
+#include "screens/SkinItems.h"
+#include "screens/SkinPanel.h"
 #include "screens/LevelDrag.h"
 #include "screens/LevelItem.h"
 #include "screens/LevelPanel.h"
@@ -177,6 +180,9 @@ void RegisterGameTypes()
     RegisterGuidePanel();
     RegisterGuideManager();
     RegisterLevelDrag();
+    RegisterSkinCameraController();
+    RegisterSkinItems();
+    RegisterSkinPanel();
     RegisterBulletEffect();
     Meravine::Components::RegisterUIScreenBlur();
     Meravine::Components::RegisterUIClipping();

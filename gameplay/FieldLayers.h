@@ -10,6 +10,7 @@ constexpr int Ignore = 2; // surfaces only the replace prop's button ray looks f
 constexpr int UI = 5;
 constexpr int Ball = 8;   // balls and their skin models; balls never collide with each other
 constexpr int Guide = 9;  // field objects lifted above the tutorial's dimming
+constexpr int BulletEffect = 12; // skin models seen only by the skin preview camera
 
 constexpr std::uint32_t Mask(int layer)
 {

@@ -32,7 +32,7 @@ def materials(res, core, shell, accent):
     write("Materials/skins/%s_accent.json" % res, {
         "shader": "Ringshot/UnlitTransparent", "colors": {"_Color": rgba(accent, 0.85)}})
     write("Materials/skins/%s_glow.json" % res, {
-        "shader": "Ringshot/UnlitTransparent", "colors": {"_Color": rgba(shell, 0.22)}})
+        "shader": "Ringshot/UnlitTransparent", "colors": {"_Color": rgba(shell, 0.12)}})
 
 
 def piece(name, res, kind, position=(0, 0, 0), rotation=None, scale=(1, 1, 1), shape="Sphere", children=()):
@@ -125,7 +125,7 @@ def combos(res, shell, accent, close_up):
         elif i == 2:
             children = [beads(res, 6 if close_up else 3, CORE * 0.95, CORE * 0.16, 70, 160)]
         elif i == 5:
-            children = [obj("Aura", scale=[CORE * 2.4] * 3, comps=[mesh("Sphere", "skins/%s_shell" % res)]),
+            children = [obj("Aura", scale=[CORE * 2.0] * 3, comps=[mesh("Sphere", "skins/%s_shell" % res)]),
                         beads(res, 4, CORE * 1.3, CORE * 0.12, -40, -110) if close_up else
                         obj("Flare", comps=[sparks(s, CORE * 0.4, 0.05, 30, 0.3)])]
         out.append(obj(name, comps=comps, children=children))

@@ -51,3 +51,50 @@ def register(sprite):
         sprite("Image", icon, 150, 150, note="constellation figure")(lambda d, icon=icon: figure(d, icon, 150))
         sprite("Image", "TT_" + icon, 520, 250, note="level-list page header")(
             lambda d, icon=icon, i=i: backdrop(d, icon, 520, 250, seed=40 + i))
+
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "skintemplates"))
+from skins import SKINS  # noqa: E402
+
+
+def skin_icon(d, core, shell, accent, ornament, size=96):
+    c = size / 2.0
+    r = size * 0.34
+    body = d.radial([(0, "#ffffff"), (0.25, core), (1, core)], cx=0.38, cy=0.32, r=0.8, fx=0.32, fy=0.25)
+    rim = d.linear([(0, shell, 0.95), (1, accent, 0.6)])
+    halo = d.radial([(0, shell, 0.5), (1, shell, 0.0)])
+    out = circle(c, c, r * 1.45, fill=halo)
+    if ornament == "ring":
+        out += el("ellipse", cx=c, cy=c, rx=r * 1.55, ry=r * 0.42, fill="none", stroke=accent, stroke_width=size * 0.05,
+                  transform="rotate(-20 %s %s)" % (c, c))
+    if ornament == "spikes":
+        out += path(polygon_path(star_points(c, c, r * 1.5, r * 0.7, points=6)), fill=accent, fill_opacity=0.9)
+    if ornament == "crown":
+        out += path(polygon_path([(c - r * 0.8, c - r * 0.6), (c - r * 0.9, c - r * 1.45), (c - r * 0.35, c - r * 0.95),
+                                  (c, c - r * 1.6), (c + r * 0.35, c - r * 0.95), (c + r * 0.9, c - r * 1.45),
+                                  (c + r * 0.8, c - r * 0.6)]), fill=accent)
+    out += circle(c, c, r, fill=body) + circle(c, c, r - 1.5, fill="none", stroke=rim, stroke_width=3)
+    if ornament == "bands":
+        out += el("ellipse", cx=c, cy=c, rx=r, ry=r * 0.22, fill="none", stroke=accent, stroke_width=size * 0.035)
+    if ornament == "facets":
+        for k in range(4):
+            import math
+            a = k * math.pi / 2 + math.pi / 4
+            out += path(polygon_path(star_points(c + math.cos(a) * r * 1.15, c + math.sin(a) * r * 1.15, size * 0.07,
+                                                 size * 0.03, points=4)), fill=accent)
+    if ornament == "orbit":
+        out += circle(c + r * 1.2, c - r * 0.5, size * 0.06, fill=accent) + circle(c - r * 1.2, c + r * 0.6, size * 0.045, fill=accent)
+    if ornament == "swirl":
+        random = Random(len(core) + int(core[1:3], 16))
+        for _ in range(14):
+            out += circle(c + random.uniform(-r * 1.3, r * 1.3), c + random.uniform(-r * 1.3, r * 1.3),
+                          random.uniform(0.8, 2.2), fill=accent, fill_opacity=0.85)
+    out += el("ellipse", cx=c - r * 0.3, cy=c - r * 0.38, rx=r * 0.3, ry=r * 0.18, fill="#ffffff", fill_opacity=0.7,
+              transform="rotate(-30 %s %s)" % (c - r * 0.3, c - r * 0.38))
+    return out
+
+
+def register_skins(sprite):
+    for skin_id, (res, core, shell, accent, ornament) in sorted(SKINS.items()):
+        sprite("Image", "skin_%02d" % skin_id, 96, 96, note="skin shop icon")(
+            lambda d, a=(core, shell, accent, ornament): skin_icon(d, *a))

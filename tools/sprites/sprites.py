@@ -564,6 +564,7 @@ sprite("Image", "btn_None", 180, 72, note="store row: nothing to buy today")(lam
 import collection  # noqa: E402
 
 collection.register(sprite)
+collection.register_skins(sprite)
 
 
 # --- build -------------------------------------------------------------------------------------
