@@ -2,11 +2,13 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "framework/SingleInstance.h"
+#include "framework/SingletonObject.h"
 #include "framework/SingletonMono.h"
 #include "framework/SingletonRegistry.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -207,5 +209,67 @@ TEST_F(SingleInstanceTest, ResetAllReleasesEveryInstance)
     Counter::instance();
     SingletonRegistry::ResetAll();
     EXPECT_FALSE(Counter::HasInstance());
+}
+
+struct LockedService : SingletonMonoAsync<LockedService>
+{
+};
+
+TEST_F(SingletonMonoTest, TheLockedComponentVariantSharesMainAndRegistersOnce)
+{
+    PanelService& panels = PanelService::instance();
+    std::vector<std::thread> threads;
+    std::vector<LockedService*> seen(4, nullptr);
+    // Only the lookup is locked; the scene itself is touched by the first caller alone here.
+    seen[0] = &LockedService::instance();
+    for (std::size_t i = 1; i < seen.size(); ++i)
+    {
+        threads.emplace_back([&seen, i] { seen[i] = &LockedService::instance(); });
+    }
+    for (auto& thread : threads)
+    {
+        thread.join();
+    }
+    for (LockedService* service : seen)
+    {
+        EXPECT_EQ(service, seen[0]);
+    }
+    EXPECT_EQ(seen[0]->GetObject(), panels.GetObject());
+}
+
+struct PlainObject : SingletonObject<PlainObject>
+{
+    static inline std::atomic<int> made{0};
+    PlainObject() { ++made; }
+};
+struct LockedObject : SingletonObjectAsync<LockedObject>
+{
+    static inline std::atomic<int> made{0};
+    LockedObject() { ++made; }
+};
+
+TEST_F(SingleInstanceTest, PlainObjectSingletonsMakeOneObjectAndTheLockedOneAlsoFromManyThreads)
+{
+    PlainObject::made = 0;
+    LockedObject::made = 0;
+    EXPECT_EQ(&PlainObject::Instance(), &PlainObject::Instance());
+    EXPECT_EQ(PlainObject::made, 1);
+
+    std::vector<std::thread> threads;
+    std::vector<LockedObject*> seen(8, nullptr);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+    {
+        threads.emplace_back([&seen, i] { seen[i] = &LockedObject::Instance(); });
+    }
+    for (auto& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(LockedObject::made, 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), seen[0]), 8);
+
+    SingletonRegistry::ResetAll();
+    PlainObject::Instance();
+    EXPECT_EQ(PlainObject::made, 2);
 }
 } // namespace
