@@ -11,6 +11,8 @@ class AppConst
 public:
     // Constants of the asset-update scheme; nothing in the game reads them.
     static inline const std::string gamename = "";
+    // The application's product name, as shares name it.
+    static inline const std::string productName = "Ringshot";
     static constexpr bool UpdateMode = true;
     static inline const std::string ServerUrl = "http://192.168.1.100:63000/";
     static inline const std::string ServerPort = "63000";

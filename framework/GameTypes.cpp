@@ -92,6 +92,10 @@
 #include "screens/NewGameFail.h"
 #include "screens/NewGamePanel.h"
 #include "screens/StarItem.h"
+#include "screens/StoreItem.h"
+#include "screens/DailyRewardPanel.h"
+#include "screens/GetMorePanel.h"
+#include "screens/StorePanel.h"
 
 void RegisterGameTypes()
 {
@@ -170,6 +174,10 @@ void RegisterGameTypes()
     RegisterHoldButton();
     RegisterGameGoldPanel();
     RegisterGoldFlyPanel();
+    RegisterStorePanel();
+    RegisterStoreItem();
+    RegisterGetMorePanel();
+    RegisterDailyRewardPanel();
     RegisterGameScore();
     RegisterStarItem();
     RegisterGameMaxScore();

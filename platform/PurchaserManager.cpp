@@ -5,8 +5,6 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/ui/Text.h"
-#include "framework/CommonFunc.h"
 #include "framework/LanguageManager.h"
 #include "framework/PanelName.h"
 #include "framework/UIPanelManager.h"
@@ -238,12 +236,5 @@ void PurchaserManager::OpenAlert(int textId)
 
 void PurchaserManager::ShowGiftFlight(int num)
 {
-    auto transformOf = [](const engine::ObjectRef& ref)
-    {
-        engine::SceneObject* object = ref.Get();
-        return object != nullptr ? &object->GetTransform() : nullptr;
-    };
-    CommonFunc::ShowFlyGold(num, transformOf(GameGoldPanel::centerTrans),
-                            transformOf(GameGoldPanel::GoldIconTrans),
-                            transformOf(GameGoldPanel::GoldBarTrans), GameGoldPanel::GoldText.Get());
+    GameGoldPanel::FlyGoldToCounter(num, GameGoldPanel::centerTrans.Get());
 }

@@ -160,6 +160,13 @@ glm::vec3 GameGoldPanel::ResetTransBar()
     return kGoldBarRest;
 }
 
+void GameGoldPanel::FlyGoldToCounter(int count, engine::SceneObject* origin)
+{
+    auto transformOf = [](engine::SceneObject* object) { return object != nullptr ? &object->GetTransform() : nullptr; };
+    CommonFunc::ShowFlyGold(count, transformOf(origin != nullptr ? origin : centerTrans.Get()),
+                            transformOf(GoldIconTrans.Get()), transformOf(GoldBarTrans.Get()), GoldText.Get());
+}
+
 void GameGoldPanel::StorePanel_eventUpdateAddBtnState(bool state)
 {
     if (state && UIPanelManager::instance().PanelIsOpen(PanelName::NewGamePanel))

@@ -59,6 +59,9 @@ public:
     void UpdateGift();
     // Puts the gold bar back at rest and returns that position.
     static glm::vec3 ResetTransBar();
+    // A coin flight of count coins from origin to the counter; from the counter's centre when the
+    // origin is gone, so a delayed credit always gets the flight that shows it.
+    static void FlyGoldToCounter(int count, engine::SceneObject* origin);
 
     // Event handlers.
     void GoldFlyPanel_eventGoldUpdateNum();

@@ -549,16 +549,55 @@ def _(d):
 
 
 def store_button(d, family, glyph_shape=None):
-    out = S.glossy_rect_button(d, 180, 72, family, 26, lip=6)
+    # Sized for a store cell: four cells share a row.
+    out = S.glossy_rect_button(d, 130, 54, family, 20, lip=5)
     if glyph_shape:
-        out += group(S.glyph(glyph_shape), transform="translate(12,8) scale(0.5)")
+        out += group(S.glyph(glyph_shape), transform="translate(41,3) scale(0.48)")
     return out
 
 
-sprite("Image", "btn_Money", 180, 72, note="store row: buy with money")(lambda d: store_button(d, P.green))
-sprite("Image", "btn_Ad", 180, 72, note="store row: watch a video")(lambda d: store_button(d, P.orange, S.video_shape()))
-sprite("Image", "btn_Share", 180, 72, note="store row: share")(lambda d: store_button(d, P.blue, S.share_shape()))
-sprite("Image", "btn_None", 180, 72, note="store row: nothing to buy today")(lambda d: store_button(d, P.grey))
+sprite("Image", "btn_Money", 130, 54, note="store row: buy with money")(lambda d: store_button(d, P.green))
+sprite("Image", "btn_Ad", 130, 54, note="store row: watch a video")(lambda d: store_button(d, P.orange, S.video_shape()))
+sprite("Image", "btn_Share", 130, 54, note="store row: share")(lambda d: store_button(d, P.blue, S.share_shape()))
+sprite("Image", "btn_None", 130, 54, note="store row: nothing to buy today")(lambda d: store_button(d, P.grey))
+
+
+
+# --- gold store and sign-in icons (named by the gold-store and sign-in tables) ---------------------
+
+def coin_pile(d, count):
+    """count coins stacked in a pile inside the 100-unit box."""
+    spots = [(50, 58), (30, 64), (70, 64), (40, 40), (60, 40), (50, 22), (22, 44), (78, 44)][:count]
+    out = ""
+    for x, y in sorted(spots, key=lambda p: p[1]):
+        out += group(S.coin(d), transform=f"translate({x - 22},{y - 22}) scale(0.44)")
+    return out
+
+
+def with_badge(d, body, shape, family):
+    disc = d.linear([(0, family[1]), (1, family[2])])
+    return body + circle(76, 76, 20, fill=family[3]) + circle(76, 74, 20, fill=disc) + group(
+        S.glyph(shape), transform="translate(60,58) scale(0.32)")
+
+
+for n, coins in ((1, 2), (2, 4), (3, 6), (4, 8)):
+    icon("Image", f"store_gold_{n}", 96, note=f"gold store pack {n}")(lambda d, c=coins: coin_pile(d, c))
+icon("Image", "store_gold_ad", 96, note="gold store free gold by video")(
+    lambda d: with_badge(d, coin_pile(d, 3), S.video_shape(), P.orange))
+icon("Image", "store_gold_share", 96, note="gold store gold for a share")(
+    lambda d: with_badge(d, coin_pile(d, 3), S.share_shape(), P.blue))
+for n, coins in ((1, 2), (2, 4), (3, 6)):
+    icon("Image", f"sign_gold_{n}", 96, note=f"sign-in day gold {n}")(lambda d, c=coins: coin_pile(d, c))
+
+
+@icon("Image", "sign_gift", 96, note="sign-in day: gold and a skin")
+def _(d):
+    box = d.linear([(0, P.red[1]), (1, P.red[2])])
+    return (rrect(18, 42, 64, 44, 8, fill=box) + rrect(12, 30, 76, 16, 6, fill=P.red[2])
+            + rrect(44, 30, 12, 56, 3, fill=P.gold) + path("M50,30 C38,8 20,18 34,30 M50,30 C62,8 80,18 66,30",
+                                                           fill="none", stroke=P.gold, stroke_width=7,
+                                                           stroke_linecap="round"))
+
 
 
 import collection  # noqa: E402
