@@ -39,6 +39,7 @@ constexpr const char* kPropCubeType = "key_propcubetype";
 constexpr const char* kGoldCenter = "key_goldcenter";
 constexpr const char* kSkinBullet = "key_skin_bullet";
 constexpr const char* kSkinEffect = "key_skineffect_bullet";
+constexpr const char* kTryOutWorn = "key_tryout_worn";
 constexpr const char* kNeedTips = "key_needTipsIds";
 constexpr const char* kVolume = "key_gamevolume";
 constexpr const char* kMusic = "key_gamebgm";
@@ -855,12 +856,32 @@ void PlayerData::UpdateAllBullet()
     }
 }
 
+void PlayerData::TryOutSkin(int skinid)
+{
+    const int worn = GetSkinBullet();
+    const BulletState* state = FindSkin(worn);
+    // A second try-out before the first was reset keeps the skin the player chose.
+    if (state != nullptr && state->isUnlock_Skin)
+    {
+        KeyValueStore::SetInt(kTryOutWorn, worn);
+    }
+    SetSkinBullet(skinid);
+}
+
 void PlayerData::ResetTryOut()
 {
     const int selected = GetSkinBullet();
     const BulletState* state = FindSkin(selected);
+    const int worn = KeyValueStore::GetInt(kTryOutWorn, DefaultSkinId);
     if (state != nullptr && state->isUnlock_Skin)
     {
+        KeyValueStore::DeleteKey(kTryOutWorn);
+        return;
+    }
+    KeyValueStore::DeleteKey(kTryOutWorn);
+    if (const BulletState* before = FindSkin(worn); worn != DefaultSkinId && before != nullptr && before->isUnlock_Skin)
+    {
+        SetSkinBullet(worn);
         return;
     }
     if (selected == DefaultSkinId)

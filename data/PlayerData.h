@@ -115,7 +115,11 @@ public:
     void FreeAddBullet(int skinid);
     // Unlocks every locked skin whose achievement is complete.
     void UpdateAllBullet();
-    // After a game with a try-out skin.
+    // Equips a locked skin for one level; the skin worn before is remembered (also in the store, so a
+    // run cut short during the try-out still gets it back).
+    void TryOutSkin(int skinid);
+    // After a game with a try-out skin: the remembered skin again, or the default one when it is not
+    // owned (any more).
     void ResetTryOut();
     bool EnoughBuySkinBullet();
     void AddSkinAdSpeed_Bullet(int skinid, int speed);

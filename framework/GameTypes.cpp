@@ -82,6 +82,7 @@
 #include "presentation/BulletEffect.h"
 #include "presentation/UIClipable3DObject.h"
 #include "presentation/UIScreenBlur.h"
+#include "screens/NewSkinPanel.h"
 #include "screens/SkinCameraController.h"
 #include "screens/SkinItems.h"
 #include "screens/SkinPanel.h"
@@ -191,6 +192,7 @@ void RegisterGameTypes()
     RegisterSkinCameraController();
     RegisterSkinItems();
     RegisterSkinPanel();
+    RegisterNewSkinPanel();
     RegisterBulletEffect();
     Meravine::Components::RegisterUIScreenBlur();
     Meravine::Components::RegisterUIClipping();

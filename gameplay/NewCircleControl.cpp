@@ -38,6 +38,9 @@
 #include "presentation/C3ColorControl.h"
 #include "screens/GuidePanel.h"
 #include "screens/NewGamePanel.h"
+#include "screens/NewSkinPanel.h"
+#include "framework/UIPanelManager.h"
+#include "platform/GameADManager.h"
 #include "screens/StorePanel.h"
 
 #include <algorithm>
@@ -480,6 +483,15 @@ void NewCircleControl::CloseCreateEffect()
         SetActive(point->GridObject(), true);
     }
     SetGamePlay(true);
+    // The try-out offer comes only as a big level's first stage opens, and only with rewarded offers on.
+    GameADManager& ads = GameADManager::instance();
+    if (NewGamePanel::CurLevelIdx == 0 && ads.IncludeAD() && ads.IncentiveAd())
+    {
+        if (std::optional<int> skin = NewSkinPanel::ConsiderTryOut())
+        {
+            UIPanelManager::instance().OpenPanel(PanelName::NewSkinPanel, {*skin});
+        }
+    }
 }
 
 void NewCircleControl::UpdateSizeByLevel()

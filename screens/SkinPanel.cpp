@@ -545,6 +545,7 @@ engine::Routine SkinPanel::BuyAnimator()
         co_return;
     }
     InlandSdkTools::instance().CustomEvent("Game_SkinShop_Buy");
+    engine::Log::Info(engine::Format("Skin shop: drew skin {0} of {1} locked on page {2}", wonId, ids.size(), pageIdx + 1));
     page->ResetChoose();
     auto cellsNow = [this, pageIdx, &ids]() {
         std::vector<SkinBulletItem*> cells;

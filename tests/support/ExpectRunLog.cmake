@@ -1,6 +1,14 @@
-# Runs PROGRAM with ARGS ("|"-separated) and a fresh DATA_DIR; fails unless it exits with 0, its
+# Runs PROGRAM with ARGS ("|"-separated) and a fresh DATA_DIR (seeded from SEED when given); fails unless it exits with 0, its
 # log holds every pattern of EXPECT and none of REJECT (both "|"-separated regular expressions).
 file(REMOVE_RECURSE ${DATA_DIR})
+# SEED (optional): a JSON file of store entries written into the fresh data folder first.
+if(SEED)
+  execute_process(COMMAND ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/seed_store.py ${DATA_DIR}/prefs.db ${SEED}
+    RESULT_VARIABLE seeded)
+  if(NOT seeded EQUAL 0)
+    message(FATAL_ERROR "could not seed the store from ${SEED}")
+  endif()
+endif()
 string(REPLACE "|" ";" args "${ARGS}")
 execute_process(COMMAND ${PROGRAM} ${args} --data-dir ${DATA_DIR}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -145,6 +145,23 @@ def model(skin_id):
     ])
     stamp_layer(root, BALL_LAYER)
     write("Prefab/effect/%s_distance.json" % res, root)
+    # The launcher's falling preview of a skin is the same model.
+    write("Prefab/effect/%s_time.json" % res, root)
+    boom(skin_id)
+
+
+def boom(skin_id):
+    """The burst where a ball of the skin bounces: a puff of its accent colour that removes itself."""
+    res, core, shell, accent, kind = SKINS[skin_id]
+    name = "boom_%s" % res.split("_")[1]
+    root = obj(name, comps=[
+        particles(None, shape=1, shapeRadius=0.05, startSpeed=[0.6, 1.4], startLifetime=[0.2, 0.4],
+                  startSize=[0.03, 0.07], emissionRate=0, maxParticles=30, looping=False, duration=0.4,
+                  playOnAwake=True, bursts=[[0, 18]], startColour=rgba(accent),
+                  colourOverLifetimeEnd=[1, 1, 1, 0]),
+        {"type": "ParticleDestroySelf", "fields": {"time": 0.6}}])
+    stamp_layer(root, BALL_LAYER)
+    write("Prefab/effect/%s.json" % name, root)
 
 
 def stamp_layer(node, layer):
