@@ -77,9 +77,6 @@ struct NotYetBuilt
 // Delete a panel's lines when it lands: a line that no missing name matches fails the test.
 const NotYetBuilt kNotYetBuilt[] = {
     {Kind::Panel, "SettingPanel", "SettingPanel"},
-    {Kind::Template, "effect/ball_*", "SkinPanel (ball skin effects)"},
-    {Kind::Template, "effect/boom_*", "SkinPanel (ball skin effects)"},
-    {Kind::Panel, "NewSkinPanel", "NewSkinPanel"},
     {Kind::Panel, "GetMorePanel", "GetMorePanel"},
     {Kind::Panel, "DailyRewardPanel", "DailyRewardPanel"},
     {Kind::Panel, "AchievementPanel", "AchievementPanel"},
