@@ -163,6 +163,10 @@ void RenderField(benchmark::State& state, const char* name, const char* shader, 
     state.counters["triangles"] = stats.triangles;
     if (const char* shot = std::getenv("RENDER_BENCH_SHOT"))
     {
+        // The same frame whatever the number of iterations, so shots of two builds compare.
+        angle = 0.0f;
+        tick = 0;
+        frame();
         RenderSystem::SaveScreenshotPng(std::string(shot) + "-" + name + "-" + std::to_string(work.rings) + "x" +
                                         std::to_string(work.arcsPerRing) + "-" + std::to_string(work.balls) +
                                         ".png");

@@ -2,10 +2,13 @@
 
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace engine
 {
@@ -49,6 +52,50 @@ Material& Composite(const RenderTexture* glow, const BloomSettings& settings)
     return composite;
 }
 
+// The composite's tiles: 32 x 32 pixels of the frame (8 x 8 glow texels), four corners each, so a
+// tile can fold away on its own. Remade when the frame size changes.
+const Mesh& BloomTiles(glm::ivec2 frame)
+{
+    static Mesh mesh;
+    static glm::ivec2 madeFor{0, 0};
+    if (madeFor == frame)
+    {
+        return mesh;
+    }
+    madeFor = frame;
+    constexpr int tileSize = 32;
+    const int columns = std::max((frame.x + tileSize - 1) / tileSize, 1);
+    const int rows = std::max((frame.y + tileSize - 1) / tileSize, 1);
+    std::vector<glm::vec3> corners;
+    std::vector<glm::vec2> uvs;
+    std::vector<Colour> rects;
+    std::vector<std::uint32_t> indices;
+    for (int row = 0; row < rows; ++row)
+    {
+        for (int column = 0; column < columns; ++column)
+        {
+            const glm::vec2 low{static_cast<float>(column * tileSize) / static_cast<float>(frame.x),
+                                static_cast<float>(row * tileSize) / static_cast<float>(frame.y)};
+            const glm::vec2 high = glm::min(glm::vec2{static_cast<float>((column + 1) * tileSize) / static_cast<float>(frame.x),
+                                                      static_cast<float>((row + 1) * tileSize) / static_cast<float>(frame.y)},
+                                            glm::vec2(1.0f));
+            const auto first = static_cast<std::uint32_t>(corners.size());
+            for (const glm::vec2 corner : {low, glm::vec2{high.x, low.y}, high, glm::vec2{low.x, high.y}})
+            {
+                corners.emplace_back(corner, 0.0f);
+                uvs.push_back(corner);
+                rects.emplace_back(low.x, low.y, high.x, high.y);
+            }
+            indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+    }
+    mesh.SetVertices(std::move(corners));
+    mesh.SetUvs(std::move(uvs));
+    mesh.SetColours(std::move(rects));
+    mesh.SetIndices(std::move(indices));
+    return mesh;
+}
+
 bool Active(const BloomSettings& settings)
 {
     return settings.enabled && settings.intensity > 0.0f && Graphics::HasContext();
@@ -82,7 +129,7 @@ void Bloom::ApplyInPlace(RenderTexture& frame, const BloomSettings& settings)
     RenderTexture* glow = Glow(frame, settings);
     Material& composite = Composite(glow, settings);
     Graphics::SetRenderTarget(&frame);
-    Graphics::DrawFullScreen(composite, 1);
+    Graphics::DrawMesh(BloomTiles(frame.Size()), glm::mat4(1.0f), composite, 0, 2);
     composite.SetTexture("_BloomTex", static_cast<const Texture*>(nullptr));
     RenderTexture::ReleaseTemporary(glow);
 }

@@ -602,7 +602,8 @@ void main()
 )";
 
 // The glow, read from the quarter-size image through four bilinear fetches. BLOOM_ADD: drawn with
-// additive blending onto the frame itself; else the frame is read as _MainTex and the sum written.
+// additive blending onto the frame itself (pass 1 over the whole frame, pass 2 over the tiles that
+// have glow); else the frame is read as _MainTex and the sum written.
 constexpr const char* BloomCompositeFragment = R"(
 in vec2 v_UV;
 uniform sampler2D _MainTex;
@@ -628,6 +629,42 @@ void main()
     vec4 scene = texture(_MainTex, v_UV);
     o_Colour = vec4(scene.rgb + bloom, scene.a);
 #endif
+}
+)";
+
+// The glow composite drawn as a grid of screen tiles (BloomTiles in Bloom.cpp): a tile whose pixels
+// would all find no glow collapses to nothing, so only tiles near bright parts run the composite.
+// Position and UV: the corner in screen UV; colour: the tile's rect (min xy, max xy).
+constexpr const char* BloomTileVertex = R"(
+out vec2 v_UV;
+uniform sampler2D _BloomTex;
+uniform vec4 _BloomTex_TexelSize;
+uniform float _Intensity;
+uniform float _Radius;
+uniform vec4 _BloomTint;
+void main()
+{
+    v_UV = a_UV;
+    // Glow texels the tile's pixels can read: four fetches 0.75 * radius texels out, each bilinear.
+    vec2 size = _BloomTex_TexelSize.zw;
+    float reach = 0.75 * abs(_Radius) + 1.0;
+    ivec2 top = ivec2(size) - 1;
+    ivec2 first = clamp(ivec2(floor(a_Colour.xy * size - reach)), ivec2(0), top);
+    ivec2 last = clamp(ivec2(ceil(a_Colour.zw * size + reach)), ivec2(0), top);
+    float peak = 0.0;
+    for (int y = first.y; y <= last.y; y += 2)
+    {
+        for (int x = first.x; x <= last.x; x += 2)
+        {
+            // At the shared corner of four texels: their mean, so no texel is skipped.
+            vec3 c = textureLod(_BloomTex, (vec2(x, y) + 1.0) * _BloomTex_TexelSize.xy, 0.0).rgb;
+            peak = max(peak, max(c.r, max(c.g, c.b)));
+        }
+    }
+    // A mean is at least a quarter of its brightest texel; the composite leaves pixels under 0.002.
+    vec3 gain = abs(_BloomTint.rgb) * _Intensity;
+    bool dark = 4.0 * peak * max(gain.r, max(gain.g, gain.b)) < 0.002;
+    gl_Position = dark ? vec4(2.0, 2.0, 2.0, 1.0) : vec4(a_Position.xy * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -675,7 +712,9 @@ void RegisterFullScreen()
     composite.name = "Hidden/BloomComposite";
     ShaderPassDesc add = FullScreenPass(std::string("#define BLOOM_ADD\n") + BloomCompositeFragment);
     add.blend = BlendMode::Additive;
-    composite.passes = {FullScreenPass(BloomCompositeFragment), add};
+    ShaderPassDesc tiles = add;
+    tiles.vertex = BloomTileVertex;
+    composite.passes = {FullScreenPass(BloomCompositeFragment), add, tiles};
     composite.properties = {{"_MainTex", PropertyKind::Texture, {}},
                             {"_BloomTex", PropertyKind::Texture, {}, "black"},
                             {"_Intensity", PropertyKind::Float, {1, 0, 0, 0}},

@@ -169,6 +169,69 @@ TEST_F(DrawTest, BloomGlowsAroundBrightPixelsOnly)
     EXPECT_TRUE(Near(Read(result).At(38, 32), {26, 26, 26, 255}, 2));
 }
 
+// The camera's in-place bloom draws its glow only over the screen tiles near bright pixels; that must
+// give what the whole-frame composite gives. Bright dots sit on tile corners and edges, one far from
+// any other, over a dim background that stays below the threshold.
+TEST_F(DrawTest, InPlaceBloomMatchesTheWholeFrameComposite)
+{
+    struct Case
+    {
+        const char* name;
+        float radius;
+        int iterations;
+        float intensity;
+        Colour tint;
+    };
+    const Case cases[] = {
+        {"defaults", 1.0f, 1, 1.0f, Colours::White},
+        {"wide and spread", 2.5f, 3, 1.5f, Colours::White},
+        {"faint tint", 1.0f, 1, 0.6f, {0.05f, 0.02f, 0.3f, 1.0f}},
+    };
+    constexpr int size = 256; // 8 x 8 tiles of 32 pixels
+    RenderTexture scene(size, size, true);
+    Material white("Ringshot/Unlit");
+    const glm::vec2 dots[] = {{-0.5f, -0.5f}, {0.0f, 0.0f}, {0.25f, -0.125f}, {0.9f, 0.7f}, {-0.97f, 0.97f}};
+    auto drawScene = [&](RenderTexture& target) {
+        Graphics::SetRenderTarget(&target);
+        Graphics::Clear(true, true, {0.3f, 0.2f, 0.25f, 1});
+        FlatCamera();
+        for (const glm::vec2 dot : dots)
+        {
+            Graphics::DrawMesh(Primitives::Quad(0.05f), glm::translate(glm::mat4(1.0f), glm::vec3(dot, 0.0f)), white);
+        }
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BloomSettings bloom;
+        bloom.radius = c.radius;
+        bloom.iterations = c.iterations;
+        bloom.intensity = c.intensity;
+        bloom.tint = c.tint;
+
+        drawScene(scene);
+        RenderTexture whole(size, size, false);
+        Bloom::Apply(&scene, &whole, bloom);
+        const Pixels expected = Read(whole);
+
+        Bloom::ApplyInPlace(scene, bloom);
+        const Pixels inPlace = Read(scene);
+
+        int differing = 0;
+        int glowing = 0;
+        for (int y = 0; y < size; ++y)
+        {
+            for (int x = 0; x < size; ++x)
+            {
+                differing += Near(inPlace.At(x, y), expected.At(x, y), 1) ? 0 : 1;
+                glowing += expected.At(x, y).r > 80 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(glowing, 5 * 16) << "every dot glows beyond itself";
+    }
+}
+
 TEST_F(DrawTest, GlassIsTransparentLitAndBrightestAtItsRim)
 {
     RenderTexture target(96, 96, true);
