@@ -87,6 +87,7 @@ public:
 
     // After the next frame (post effects included), what this camera shows is copied into target.
     void CaptureNextFrame(RenderTexture* target) { capture_ = target; }
+    bool CaptureAsked() const { return capture_ != nullptr; }
     RenderTexture* TakeCapture()
     {
         RenderTexture* target = capture_;

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@ struct Overlay
 {
     float depth;
     std::function<void(const OverlayContext&)> draw;
+    std::function<bool(const OverlayContext&)> covers;
 };
 
 struct SystemState
@@ -35,6 +37,7 @@ struct SystemState
     std::unique_ptr<RenderTexture> frame;
     std::map<int, Overlay> overlays;
     int nextOverlay = 1;
+    std::uint64_t frameSerial = 0;
     FrameStats lastStats;
     std::vector<DrawItem> items;
 };
@@ -194,6 +197,7 @@ void RenderSystem::RenderFrame(glm::ivec2 drawableSize, bool present)
         Graphics::ContextCreated(false);
     }
     SystemState& state = Sys();
+    ++state.frameSerial;
     const glm::ivec2 size = glm::max(drawableSize, glm::ivec2(1));
     Graphics::SetScreenSize(size);
     Graphics::ResetStats();
@@ -216,12 +220,27 @@ void RenderSystem::RenderFrame(glm::ivec2 drawableSize, bool present)
     std::stable_sort(overlays.begin(), overlays.end(), [](const Overlay* a, const Overlay* b) { return a->depth < b->depth; });
 
     const OverlayContext context{state.frame.get(), size};
+    // Nothing drawn below an overlay that paints the whole frame would show: a full-screen panel
+    // leaves the 3D view (and its bloom) undrawn.
     std::size_t nextOverlay = 0;
+    float hiddenUpTo = -std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < overlays.size(); ++i)
+    {
+        if (overlays[i]->covers && overlays[i]->covers(context))
+        {
+            nextOverlay = i;
+            hiddenUpTo = overlays[i]->depth;
+        }
+    }
     for (Camera* camera : cameras)
     {
         while (nextOverlay < overlays.size() && overlays[nextOverlay]->depth < camera->depth)
         {
             overlays[nextOverlay++]->draw(context);
+        }
+        if (camera->depth <= hiddenUpTo && camera->targetTexture == nullptr && !camera->CaptureAsked())
+        {
+            continue;
         }
         RenderCamera(*camera, state.frame.get());
     }
@@ -238,12 +257,18 @@ void RenderSystem::RenderFrame(glm::ivec2 drawableSize, bool present)
     state.lastStats = Graphics::Stats();
 }
 
-int RenderSystem::AddOverlay(float depth, std::function<void(const OverlayContext&)> draw)
+int RenderSystem::AddOverlay(float depth, std::function<void(const OverlayContext&)> draw,
+                             std::function<bool(const OverlayContext&)> covers)
 {
     SystemState& state = Sys();
     const int id = state.nextOverlay++;
-    state.overlays[id] = {depth, std::move(draw)};
+    state.overlays[id] = {depth, std::move(draw), std::move(covers)};
     return id;
+}
+
+std::uint64_t RenderSystem::FrameSerial()
+{
+    return Sys().frameSerial;
 }
 
 void RenderSystem::RemoveOverlay(int id)

@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -40,8 +41,12 @@ public:
     static void RenderCamera(Camera& camera, RenderTexture* frame);
 
     // An overlay draws after the cameras of lower or equal depth (the interface canvas uses a high
-    // depth; a guide camera above it a higher one). Returns an id for RemoveOverlay.
-    static int AddOverlay(float depth, std::function<void(const OverlayContext&)> draw);
+    // depth; a guide camera above it a higher one). Returns an id for RemoveOverlay. `covers`, asked
+    // once a frame before any camera draws, tells whether the overlay will paint the whole frame
+    // opaquely: then the cameras and overlays below it are not drawn (a camera with a capture asked
+    // or a target texture of its own still is).
+    static int AddOverlay(float depth, std::function<void(const OverlayContext&)> draw,
+                          std::function<bool(const OverlayContext&)> covers = {});
     static void RemoveOverlay(int id);
 
     // The last frame drawn (null before the first).
@@ -49,6 +54,8 @@ public:
     // Writes the last frame as a PNG. False (logged) when there is none or the file fails.
     static bool SaveScreenshotPng(const std::string& path);
     static FrameStats LastStats();
+    // Counts frames drawn, so an overlay can tell its per-frame preparation is current.
+    static std::uint64_t FrameSerial();
     // Frees the frame texture and pooled textures; call before the GL context is destroyed.
     static void Shutdown();
 };

@@ -142,6 +142,11 @@ void Texture::SetPixels(const std::vector<std::uint8_t>& pixels)
 {
     const std::size_t count = pixels_.size();
     std::copy_n(pixels.begin(), std::min(count, pixels.size()), pixels_.begin());
+    opaque_ = format_ == TextureFormat::RGBA8 && pixels.size() >= count;
+    for (std::size_t i = 3; opaque_ && i < count; i += 4)
+    {
+        opaque_ = pixels_[i] == 255;
+    }
     dirty_ = true;
     dirtyMin_ = 0;
     dirtyMax_ = height_;
@@ -166,6 +171,7 @@ void Texture::SetPixels(int x, int y, int width, int height, const std::uint8_t*
                                                  static_cast<std::size_t>(x0)) * static_cast<std::size_t>(bpp);
         std::copy_n(source, static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(bpp), target);
     }
+    opaque_ = false;
     if (!dirty_)
     {
         dirtyMin_ = y0;

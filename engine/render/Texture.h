@@ -68,6 +68,9 @@ public:
     // A block at x, y (bottom-left origin) of the CPU copy; uploaded with the next use.
     void SetPixels(int x, int y, int width, int height, const std::uint8_t* pixels);
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    // Every pixel has full alpha (known for whole images set at once; a block written since, or a
+    // render texture, counts as not opaque).
+    bool Opaque() const { return opaque_; }
     // RGBA of one pixel (x, y from the bottom left); Alpha8 reads as white with that alpha.
     glm::u8vec4 GetPixel(int x, int y) const;
 
@@ -96,6 +99,7 @@ protected:
     mutable std::uint32_t generation_ = 0;
     mutable bool dirty_ = true;
     mutable bool samplerDirty_ = true;
+    bool opaque_ = false;
     // Rows dirtyMin_ .. dirtyMax_ (exclusive) changed since the last upload.
     mutable int dirtyMin_ = 0;
     mutable int dirtyMax_ = 0;

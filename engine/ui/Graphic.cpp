@@ -39,4 +39,9 @@ bool Graphic::Raycast(glm::vec2 local) const
     return local.x >= r.x && local.x <= r.XMax() && local.y >= r.y && local.y <= r.YMax();
 }
 
+bool Graphic::CoversOpaque(float) const
+{
+    return false;
+}
+
 } // namespace engine

@@ -38,6 +38,9 @@ public:
     virtual void Draw(Canvas2D& canvas, float groupAlpha) = 0;
     // Whether a point of the element's own space (y up, relative to the pivot) hits it.
     virtual bool Raycast(glm::vec2 local) const;
+    // Whether the graphic paints every pixel of its DrawRect with full alpha, so nothing drawn
+    // before it there can show (the interface lets the cameras below a full-screen one rest).
+    virtual bool CoversOpaque(float groupAlpha) const;
 
 private:
     Colour tint_ = Colours::White;

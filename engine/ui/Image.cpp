@@ -1,9 +1,12 @@
 #include "engine/ui/Image.h"
 
+#include "engine/render/Texture.h"
+
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace engine
 {
@@ -47,6 +50,26 @@ void Image::SetNativeSize()
     }
     rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, sprite->Size().x);
     rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, sprite->Size().y);
+}
+
+bool Image::CoversOpaque(float groupAlpha) const
+{
+    // Subclasses draw in ways of their own (shaders, masks), so only a plain image can tell.
+    if (typeid(*this) != typeid(Image) || DrawColour(groupAlpha).a < 1.0f || preserveAspect)
+    {
+        return false;
+    }
+    if (type == ImageType::Filled && fillAmount < 1.0f)
+    {
+        return false;
+    }
+    const Sprite* sprite = GetSprite();
+    if (type == ImageType::Sliced && sprite != nullptr && sprite->HasBorder() && !fillCenter)
+    {
+        return false;
+    }
+    const Texture* texture = sprite != nullptr ? sprite->GetTexture() : nullptr;
+    return sprite == nullptr || (texture != nullptr && texture->Opaque());
 }
 
 void Image::Draw(Canvas2D& canvas, float groupAlpha)

@@ -49,6 +49,8 @@ public:
     void SetNativeSize();
 
     void Draw(Canvas2D& canvas, float groupAlpha) override;
+    // A plain, whole picture of an opaque texture (or a plain colour) at full alpha.
+    bool CoversOpaque(float groupAlpha) const override;
 
 private:
     std::string spriteName_;

@@ -3,6 +3,8 @@
 #include "engine/render/Canvas2D.h"
 #include "engine/render/Texture.h"
 
+#include <typeinfo>
+
 namespace engine
 {
 
@@ -38,6 +40,13 @@ const Texture* RawImage::GetTexture() const
         const_cast<RawImage*>(this)->owned_ = Texture::LoadAsset(textureName_);
     }
     return borrowed_ != nullptr ? borrowed_ : owned_.get();
+}
+
+bool RawImage::CoversOpaque(float groupAlpha) const
+{
+    const Texture* texture = GetTexture();
+    return typeid(*this) == typeid(RawImage) && DrawColour(groupAlpha).a >= 1.0f && texture != nullptr &&
+           texture->Opaque();
 }
 
 void RawImage::Draw(Canvas2D& canvas, float groupAlpha)

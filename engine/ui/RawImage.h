@@ -28,6 +28,7 @@ public:
     const Texture* GetTexture() const;
 
     void Draw(Canvas2D& canvas, float groupAlpha) override;
+    bool CoversOpaque(float groupAlpha) const override;
 
 private:
     const Texture* borrowed_ = nullptr;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -46,6 +47,9 @@ struct State
     std::map<int, PointerEventData> pointers;
     std::unique_ptr<Canvas2D> batch;
     int overlay = 0;
+    // What the frame's cover check laid out and collected, drawn by the same frame's render.
+    std::vector<UISystem::Element> prepared;
+    std::uint64_t preparedFrame = 0;
 };
 
 State& GetState()
@@ -328,9 +332,9 @@ bool UISystem::Install(Scene& scene)
     scene.AddSystem(FramePhase::BeforeUpdate, [](float) { UISystem::Update(); });
     if (state.overlay == 0)
     {
-        state.overlay = RenderSystem::AddOverlay(overlayDepth, [](const OverlayContext& context) {
-            UISystem::Render(context.target);
-        });
+        state.overlay = RenderSystem::AddOverlay(
+            overlayDepth, [](const OverlayContext& context) { UISystem::Render(context.target); },
+            [](const OverlayContext&) { return UISystem::PrepareFrame(); });
     }
     return true;
 }
@@ -435,10 +439,61 @@ void UISystem::Update()
     }
 }
 
+bool UISystem::CoversScreen(const std::vector<Element>& elements)
+{
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+    {
+        const Element& element = *it;
+        // Only an axis-aligned picture reaching every edge of its canvas, which spans the target.
+        const glm::mat3& m = element.toCanvas;
+        if (m[0][1] != 0.0f || m[1][0] != 0.0f || !element.graphic->CoversOpaque(element.alpha))
+        {
+            continue;
+        }
+        const Rect local = element.graphic->DrawRect();
+        const glm::vec3 a = m * glm::vec3(local.x, local.y, 1.0f);
+        const glm::vec3 b = m * glm::vec3(local.XMax(), local.YMax(), 1.0f);
+        Rect drawn{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+        if (element.clipped)
+        {
+            const float x0 = std::max(drawn.x, element.clip.x);
+            const float y0 = std::max(drawn.y, element.clip.y);
+            drawn = {x0, y0, std::min(drawn.XMax(), element.clip.XMax()) - x0,
+                     std::min(drawn.YMax(), element.clip.YMax()) - y0};
+        }
+        const glm::vec2 size = element.root->Size();
+        constexpr float slack = 0.01f;
+        if (drawn.x <= slack && drawn.y <= slack && drawn.XMax() >= size.x - slack && drawn.YMax() >= size.y - slack)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UISystem::PrepareFrame()
+{
+    State& state = GetState();
+    LayoutAll();
+    state.prepared = CollectElements();
+    state.preparedFrame = RenderSystem::FrameSerial();
+    return CoversScreen(state.prepared);
+}
+
 void UISystem::Render(Canvas2D& batch, RenderTexture* target)
 {
-    LayoutAll();
-    const std::vector<Element> elements = CollectElements();
+    State& state = GetState();
+    std::vector<Element> elements;
+    if (state.preparedFrame != 0 && state.preparedFrame == RenderSystem::FrameSerial())
+    {
+        elements.swap(state.prepared);
+        state.preparedFrame = 0;
+    }
+    else
+    {
+        LayoutAll();
+        elements = CollectElements();
+    }
     const Canvas* current = nullptr;
     for (const Element& element : elements)
     {

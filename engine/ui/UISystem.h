@@ -46,6 +46,9 @@ public:
     static void Render(Canvas2D& batch, RenderTexture* target = nullptr);
     // The same with a batch of the system's own.
     static void Render(RenderTexture* target = nullptr);
+    // Lays out and collects what this frame's Render draws (the render hook calls it before the
+    // cameras); true when that paints the whole screen opaquely, so nothing below needs drawing.
+    static bool PrepareFrame();
 
     // The top-most raycast target at a screen point, or null.
     static SceneObject* Raycast(glm::vec2 screen);
@@ -72,6 +75,8 @@ public:
     };
     // Every graphic to draw, in drawing order (layers by sorting order, then hierarchy).
     static std::vector<Element> CollectElements();
+    // Whether one of them is an opaque picture over the whole of its canvas.
+    static bool CoversScreen(const std::vector<Element>& elements);
 };
 
 } // namespace engine

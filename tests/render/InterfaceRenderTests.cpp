@@ -1,8 +1,13 @@
 #include "GpuFixture.h"
 
 #include "engine/app/EngineTypes.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
@@ -157,4 +162,58 @@ TEST_F(InterfaceRenderTest, TheLogoPanelShowsItsPicture)
         << "no bare black left";
     const glm::ivec4 top = At(pixels, 288, 10);
     EXPECT_GT(top.b, top.r) << "a night sky at the top";
+}
+
+// A camera draws nothing that a full-screen opaque picture of the interface would hide, and still
+// draws whenever anything of it could show or a capture of it is asked for.
+TEST_F(InterfaceRenderTest, CamerasBelowAnOpaqueFullScreenPictureAreNotDrawn)
+{
+    struct Case
+    {
+        const char* name;
+        Rect rect;
+        float alpha;
+        bool capture;
+        int draws; // the camera's quad, its capture copy, the interface's picture
+    };
+    const Case cases[] = {
+        {"opaque over everything", {0, 0, 576, 1024}, 1.0f, false, 1},
+        {"larger than the screen", {-40, -40, 656, 1104}, 1.0f, false, 1},
+        {"a little see-through", {0, 0, 576, 1024}, 0.9f, false, 2},
+        {"one edge short", {0, 0, 576, 1016}, 1.0f, false, 2},
+        {"a capture is asked", {0, 0, 576, 1024}, 1.0f, true, 3},
+    };
+    SceneObject* eye = Scene::Current().CreateObject("Camera");
+    eye->GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
+    auto* camera = eye->AddComponent<Camera>();
+    camera->backgroundColour = {0.0f, 0.0f, 1.0f, 1.0f};
+    SceneObject* quad = Scene::Current().CreateObject("Quad");
+    auto* renderer = quad->AddComponent<MeshRenderer>();
+    renderer->SetMesh(std::make_shared<Mesh>(Primitives::Quad(1.0f)));
+    renderer->SetSharedMaterial(std::make_shared<Material>("Ringshot/Unlit"));
+    RenderTexture capture(144, 256, false);
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Image* cover = Solid("Cover", c.rect, {0.0f, 1.0f, 0.0f, c.alpha});
+        if (c.capture)
+        {
+            camera->CaptureNextFrame(&capture);
+        }
+        RenderSystem::RenderFrame({144, 256}, false);
+        EXPECT_EQ(RenderSystem::LastStats().drawCalls, c.draws);
+        EXPECT_FALSE(camera->CaptureAsked());
+        const Pixels frame = Read(*RenderSystem::LastFrame());
+        if (c.alpha >= 1.0f)
+        {
+            EXPECT_TRUE(Near(At(frame, 288, 512), {0, 255, 0, 255})) << "the picture on top, whatever is below";
+        }
+        else
+        {
+            EXPECT_GT(At(frame, 288, 512).r, 10) << "the white quad shows through";
+        }
+        Scene::Current().Destroy(cover->GetObject());
+        Scene::Current().FlushDestroyed();
+    }
 }
