@@ -8,6 +8,7 @@
 #include <AL/al.h>
 
 #include <map>
+#include <optional>
 
 namespace engine
 {
@@ -24,9 +25,30 @@ int& Decodes()
     static int count = 0;
     return count;
 }
+
+std::optional<PcmSound> DecodeFile(const std::string& filePath)
+{
+    auto bytes = Files::ReadAllText(filePath);
+    if (!bytes)
+    {
+        Log::Error(Format("Could not read the sound file {0}", filePath));
+        return std::nullopt;
+    }
+    ++Decodes();
+    std::string error;
+    auto sound = AudioDecoder::Decode(*bytes, error);
+    if (!sound)
+    {
+        Log::Error(Format("Could not decode the sound file {0}: {1}", filePath, error));
+    }
+    return sound;
+}
 } // namespace
 
-AudioClip::AudioClip(PcmSound sound, std::string name) : sound_(std::move(sound)), name_(std::move(name)) {}
+AudioClip::AudioClip(PcmSound sound, std::string name, bool fromFile)
+    : sound_(std::move(sound)), name_(std::move(name)), frames_(sound_.FrameCount()), fromFile_(fromFile)
+{
+}
 
 AudioClip::~AudioClip()
 {
@@ -44,23 +66,35 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& filePath)
         }
         cache.erase(it);
     }
-    auto bytes = Files::ReadAllText(filePath);
-    if (!bytes)
-    {
-        Log::Error(Format("Could not read the sound file {0}", filePath));
-        return nullptr;
-    }
-    ++Decodes();
-    std::string error;
-    auto sound = AudioDecoder::Decode(*bytes, error);
+    std::optional<PcmSound> sound = DecodeFile(filePath);
     if (!sound)
     {
-        Log::Error(Format("Could not decode the sound file {0}: {1}", filePath, error));
         return nullptr;
     }
-    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(*sound), filePath));
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(*sound), filePath, true));
     cache[filePath] = clip;
     return clip;
+}
+
+const PcmSound& AudioClip::Sound() const
+{
+    if (samplesReleased_)
+    {
+        Reload();
+    }
+    return sound_;
+}
+
+bool AudioClip::Reload() const
+{
+    std::optional<PcmSound> sound = DecodeFile(name_);
+    if (!sound)
+    {
+        return false;
+    }
+    sound_ = std::move(*sound);
+    samplesReleased_ = false;
+    return true;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSound(PcmSound sound, std::string name)
@@ -71,12 +105,12 @@ std::shared_ptr<AudioClip> AudioClip::FromSound(PcmSound sound, std::string name
                           sound.channels, sound.sampleRate));
         return nullptr;
     }
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(sound), std::move(name)));
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(sound), std::move(name), false));
 }
 
 float AudioClip::Length() const
 {
-    return sound_.sampleRate > 0 ? static_cast<float>(FrameCount()) / static_cast<float>(sound_.sampleRate) : 0.0f;
+    return sound_.sampleRate > 0 ? static_cast<float>(frames_) / static_cast<float>(sound_.sampleRate) : 0.0f;
 }
 
 int AudioClip::DecodeCount()
@@ -96,6 +130,10 @@ unsigned int AudioClip::BufferHandle() const
     }
     // A buffer of an earlier device went away with that device.
     buffer_ = 0;
+    if (samplesReleased_ && !Reload())
+    {
+        return 0;
+    }
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
@@ -118,6 +156,13 @@ unsigned int AudioClip::BufferHandle() const
     }
     buffer_ = buffer;
     bufferGeneration_ = AudioDevice::Generation();
+    if (fromFile_)
+    {
+        // The device keeps its own copy; the file can give the samples again if ever needed.
+        sound_.samples.clear();
+        sound_.samples.shrink_to_fit();
+        samplesReleased_ = true;
+    }
     return buffer_;
 }
 

@@ -27,9 +27,11 @@ public:
     const std::string& Name() const { return name_; }
     int Channels() const { return sound_.channels; }
     int SampleRate() const { return sound_.sampleRate; }
-    std::size_t FrameCount() const { return sound_.FrameCount(); }
+    std::size_t FrameCount() const { return frames_; }
     float Length() const;
-    const PcmSound& Sound() const { return sound_; }
+    // The samples. A clip read from a file hands them to the sound device and lets go of its own
+    // copy; asking for them again reads the file again.
+    const PcmSound& Sound() const;
 
     // The device's buffer of the samples, made on first use under the current device; 0 on the
     // null device. For the audio sources.
@@ -39,11 +41,16 @@ public:
     static int DecodeCount();
 
 private:
-    AudioClip(PcmSound sound, std::string name);
+    AudioClip(PcmSound sound, std::string name, bool fromFile);
     void ReleaseBuffer() const;
+    // Decodes the file again after the samples were let go (false, logged, when that fails).
+    bool Reload() const;
 
-    PcmSound sound_;
+    mutable PcmSound sound_;
     std::string name_;
+    std::size_t frames_ = 0;
+    bool fromFile_ = false;
+    mutable bool samplesReleased_ = false;
     mutable unsigned int buffer_ = 0;
     mutable std::uint32_t bufferGeneration_ = 0;
 };

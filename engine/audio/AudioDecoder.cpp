@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -202,28 +203,56 @@ std::optional<PcmSound> AudioDecoder::DecodeOgg(std::string_view bytes, std::str
         error = "the OGG file is too large";
         return std::nullopt;
     }
-    int channels = 0;
-    int sampleRate = 0;
-    short* output = nullptr;
-    int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                          static_cast<int>(bytes.size()), &channels, &sampleRate, &output);
-    if (frames < 0 || output == nullptr)
+    // Decoded straight into the samples, sized from the stream's length: decoding into a growing
+    // buffer and copying it held up to three copies of a long piece of music at once.
+    int failure = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                static_cast<int>(bytes.size()), &failure, nullptr);
+    if (vorbis == nullptr)
     {
-        std::free(output);
         error = "the OGG Vorbis data could not be decoded";
         return std::nullopt;
     }
-    if (channels < 1 || channels > 2 || sampleRate <= 0)
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    if (info.channels < 1 || info.channels > 2 || info.sample_rate == 0)
     {
-        std::free(output);
+        stb_vorbis_close(vorbis);
         error = "only mono and stereo sounds can be played";
         return std::nullopt;
     }
     PcmSound sound;
-    sound.channels = channels;
-    sound.sampleRate = sampleRate;
-    sound.samples.assign(output, output + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
-    std::free(output);
+    sound.channels = info.channels;
+    sound.sampleRate = static_cast<int>(info.sample_rate);
+    const auto channels = static_cast<std::size_t>(info.channels);
+    // The length from the last page is a hint only: a damaged file may hold more or less.
+    const std::size_t capacity = static_cast<std::size_t>(stb_vorbis_stream_length_in_samples(vorbis)) * channels;
+    constexpr int chunk = 4096;
+    sound.samples.resize(capacity);
+    std::vector<std::int16_t> beyond(chunk * channels);
+    std::size_t filled = 0;
+    for (;;)
+    {
+        const std::size_t room = (sound.samples.size() - filled) / channels;
+        std::int16_t* into = room > 0 ? sound.samples.data() + filled : beyond.data();
+        const int want = room > 0 ? static_cast<int>(std::min<std::size_t>(room, chunk)) : chunk;
+        const int frames = stb_vorbis_get_samples_short_interleaved(vorbis, info.channels, into, want * info.channels);
+        if (frames <= 0)
+        {
+            break;
+        }
+        const std::size_t count = static_cast<std::size_t>(frames) * channels;
+        if (room == 0)
+        {
+            sound.samples.insert(sound.samples.end(), beyond.begin(), beyond.begin() + static_cast<std::ptrdiff_t>(count));
+        }
+        filled += count;
+    }
+    stb_vorbis_close(vorbis);
+    if (filled < sound.samples.size())
+    {
+        sound.samples.resize(filled);
+        sound.samples.shrink_to_fit();
+    }
     return sound;
 }
 

@@ -297,7 +297,12 @@ struct PhysicsWorld::Impl
     {
         gCalculateCombinedRestitutionCallback = &CombineRestitution;
         gCalculateCombinedFrictionCallback = &CombineFriction;
-        configuration = std::make_unique<btDefaultCollisionConfiguration>();
+        // Bullet's default pools hold 4096 contact manifolds and algorithms each (4 MB, all written
+        // at start); a field has a few hundred pairs at most, and a full pool falls back to the heap.
+        btDefaultCollisionConstructionInfo pools;
+        pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+        pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
         dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -21,7 +21,9 @@ struct Library
 {
     FT_Library library = nullptr;
     std::string path = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-    std::vector<unsigned char> fileData; // FreeType reads the faces from this buffer
+    // FreeType reads the faces from the file itself (mapped, so only the parts used stay in memory;
+    // the Chinese font is 5 MB).
+    bool fileChecked = false;
     bool loadFailed = false;
     std::map<int, std::unique_ptr<Font>> fonts;
     GlyphAtlas atlas;
@@ -37,7 +39,7 @@ struct Library
 
     bool EnsureFile()
     {
-        if (!fileData.empty())
+        if (fileChecked)
         {
             return true;
         }
@@ -52,16 +54,13 @@ struct Library
             return false;
         }
         std::ifstream in(path, std::ios::binary);
-        if (in)
-        {
-            fileData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        if (fileData.empty())
+        if (!in || in.peek() == std::ifstream::traits_type::eof())
         {
             Log::Error(Format("Font file cannot be read: {0}", path));
             loadFailed = true;
             return false;
         }
+        fileChecked = true;
         return true;
     }
 };
@@ -124,12 +123,11 @@ Font* Font::Get(int pixelSize)
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    if (FT_New_Memory_Face(fonts.library, fonts.fileData.data(), static_cast<FT_Long>(fonts.fileData.size()), 0,
-                           &impl->face) != 0)
+    if (FT_New_Face(fonts.library, fonts.path.c_str(), 0, &impl->face) != 0)
     {
         Log::Error(Format("Font file is not a font FreeType reads: {0}", fonts.path));
         fonts.loadFailed = true;
-        fonts.fileData.clear();
+        fonts.fileChecked = false;
         return nullptr;
     }
     FT_Set_Pixel_Sizes(impl->face, 0, static_cast<FT_UInt>(pixelSize));
@@ -144,7 +142,7 @@ void Font::ClearAll()
     Library& fonts = Fonts();
     fonts.fonts.clear();
     fonts.atlas.Clear();
-    fonts.fileData.clear();
+    fonts.fileChecked = false;
     fonts.loadFailed = false;
 }
 

@@ -64,6 +64,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path)
     }
     auto texture = FromImage(image->width, image->height, image->rgba);
     texture->SetName(path);
+    texture->sourceFile_ = path;
     cache[path] = texture;
     return texture;
 }
@@ -138,8 +139,38 @@ void Texture::ClearCache()
     Cache().clear();
 }
 
+const std::vector<std::uint8_t>& Texture::Pixels() const
+{
+    EnsurePixels();
+    return pixels_;
+}
+
+void Texture::EnsurePixels() const
+{
+    if (!pixelsReleased_)
+    {
+        return;
+    }
+    pixelsReleased_ = false;
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
+                       static_cast<std::size_t>(BytesPerPixel(format_)),
+                   0);
+    std::optional<PixelImage> image = ImageFile::Read(sourceFile_);
+    if (!image || image->width != width_ || image->height != height_)
+    {
+        Log::Error(Format("The image {0} could not be read again; its texture is left blank", sourceFile_));
+        return;
+    }
+    std::vector<std::uint8_t> rows = std::move(image->rgba);
+    rows.resize(pixels_.size(), 0);
+    ImageFile::FlipRows(rows, width_, height_);
+    pixels_ = std::move(rows);
+}
+
 void Texture::SetPixels(const std::vector<std::uint8_t>& pixels)
 {
+    sourceFile_.clear();
+    pixelsReleased_ = false;
     const std::size_t count = pixels_.size();
     std::copy_n(pixels.begin(), std::min(count, pixels.size()), pixels_.begin());
     opaque_ = format_ == TextureFormat::RGBA8 && pixels.size() >= count;
@@ -163,6 +194,8 @@ void Texture::SetPixels(int x, int y, int width, int height, const std::uint8_t*
     {
         return;
     }
+    EnsurePixels();
+    sourceFile_.clear();
     for (int row = y0; row < y1; ++row)
     {
         const std::uint8_t* source = pixels + (static_cast<std::size_t>(row - y) * static_cast<std::size_t>(width) +
@@ -187,6 +220,7 @@ void Texture::SetPixels(int x, int y, int width, int height, const std::uint8_t*
 
 glm::u8vec4 Texture::GetPixel(int x, int y) const
 {
+    EnsurePixels();
     if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_)
     {
         return {0, 0, 0, 0};
@@ -240,6 +274,7 @@ unsigned int Texture::GlHandle() const
     const GLenum layout = alpha ? GL_RED : GL_RGBA;
     if (generation_ != Graphics::ContextGeneration() || handle_ == 0)
     {
+        EnsurePixels();
         GLuint id = 0;
         glGenTextures(1, &id);
         handle_ = id;
@@ -258,6 +293,13 @@ unsigned int Texture::GlHandle() const
         }
         ApplySampler();
         dirty_ = false;
+        if (!sourceFile_.empty())
+        {
+            // The GL copy is the one drawn; the file gives the pixels again if they are asked for.
+            pixels_.clear();
+            pixels_.shrink_to_fit();
+            pixelsReleased_ = true;
+        }
         return handle_;
     }
     if (dirty_ || samplerDirty_)

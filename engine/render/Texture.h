@@ -67,7 +67,9 @@ public:
     void SetPixels(const std::vector<std::uint8_t>& pixels);
     // A block at x, y (bottom-left origin) of the CPU copy; uploaded with the next use.
     void SetPixels(int x, int y, int width, int height, const std::uint8_t* pixels);
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    // The CPU copy of the pixels. An image loaded from a file lets go of it once it is on the GPU;
+    // asking for it (or a new GL context) reads the file again.
+    const std::vector<std::uint8_t>& Pixels() const;
     // Every pixel has full alpha (known for whole images set at once; a block written since, or a
     // render texture, counts as not opaque).
     bool Opaque() const { return opaque_; }
@@ -94,15 +96,21 @@ protected:
     FilterMode filter_ = FilterMode::Bilinear;
     WrapMode wrap_ = WrapMode::Clamp;
     std::string name_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
     mutable unsigned int handle_ = 0;
     mutable std::uint32_t generation_ = 0;
     mutable bool dirty_ = true;
     mutable bool samplerDirty_ = true;
     bool opaque_ = false;
+    // The image file the pixels came from, while they still are its pixels.
+    std::string sourceFile_;
+    mutable bool pixelsReleased_ = false;
     // Rows dirtyMin_ .. dirtyMax_ (exclusive) changed since the last upload.
     mutable int dirtyMin_ = 0;
     mutable int dirtyMax_ = 0;
+
+private:
+    void EnsurePixels() const;
 };
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "support/TempFolder.h"
@@ -143,6 +144,51 @@ TEST_F(DrawTest, BlitCopiesAndBlurSpreadsAcrossItsPassDirection)
     const Pixels both = Read(blurred);
     EXPECT_GT(both.At(36, 10).r, 5);
     EXPECT_LT(both.At(27, 10).r, 250);
+}
+
+// An image file's texture lets go of its CPU copy once it is on the GPU: it still draws, and its
+// pixels read back from the file when asked for. Whether it is opaque comes from its alpha.
+TEST_F(DrawTest, ImageTexturesDrawAndGiveTheirPixelsAfterUpload)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint8_t cornerAlpha;
+        bool opaque;
+    };
+    const Case cases[] = {{"opaque", 255, true}, {"one see-through pixel", 0, false}};
+    TempFolder temp;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // 4 x 2, top row red, bottom row green; the top-left pixel's alpha as the case says.
+        std::vector<std::uint8_t> rows;
+        for (int i = 0; i < 8; ++i)
+        {
+            const bool top = i < 4;
+            rows.insert(rows.end(), {static_cast<std::uint8_t>(top ? 255 : 0), static_cast<std::uint8_t>(top ? 0 : 255), 0,
+                                     static_cast<std::uint8_t>(i == 0 ? c.cornerAlpha : 255)});
+        }
+        const std::string path = temp / (std::string(c.name) + ".png");
+        ASSERT_TRUE(ImageFile::WritePng(path, 4, 2, rows, false));
+        Texture::ClearCache();
+        const std::shared_ptr<Texture> texture = Texture::Load(path);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->Opaque(), c.opaque);
+
+        RenderTexture target(4, 2, false);
+        Graphics::Blit(texture.get(), &target);
+        const Pixels drawn = Read(target);
+        EXPECT_TRUE(Near(drawn.At(2, 0), {255, 0, 0, 255}, 1));
+        EXPECT_TRUE(Near(drawn.At(2, 1), {0, 255, 0, 255}, 1));
+
+        EXPECT_EQ(texture->GetPixel(0, 1), glm::u8vec4(255, 0, 0, c.cornerAlpha)) << "rows bottom first";
+        EXPECT_EQ(texture->Pixels().size(), 4u * 2u * 4u);
+        texture->SetPixels(0, 0, 1, 1, std::vector<std::uint8_t>{0, 0, 255, 255}.data());
+        EXPECT_FALSE(texture->Opaque()) << "a written block is not known to be opaque";
+        EXPECT_EQ(texture->GetPixel(1, 1), glm::u8vec4(255, 0, 0, 255)) << "the rest kept through the write";
+    }
+    Texture::ClearCache();
 }
 
 TEST_F(DrawTest, BloomGlowsAroundBrightPixelsOnly)

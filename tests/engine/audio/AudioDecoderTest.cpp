@@ -2,9 +2,11 @@
 
 #include "engine/storage/Files.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include <gtest/gtest.h>
+#include <stb/stb_vorbis.h>
 
 namespace
 {
@@ -160,5 +162,33 @@ TEST(AudioDecoder, DecodesOggVorbisMonoAndStereo)
     EXPECT_EQ(stereo->channels, 2);
     EXPECT_EQ(stereo->sampleRate, 44100);
     EXPECT_EQ(stereo->FrameCount(), 4410u);
+}
+
+// The decoder fills its samples in place, sized from the stream's length; every sample must still be
+// what the library's whole-file decoder gives, for the fixtures and the game's longest piece of music.
+TEST(AudioDecoder, OggSamplesAreThoseOfTheWholeFileDecoder)
+{
+    for (const std::string& path : {std::string(RINGSHOT_SOURCE_DIR) + "/tests/engine/audio/fixtures/tone440.ogg",
+                                   std::string(RINGSHOT_SOURCE_DIR) + "/tests/engine/audio/fixtures/stereo.ogg",
+                                   std::string(RINGSHOT_SOURCE_DIR) + "/assets/Sound/bgm/Armor.ogg"})
+    {
+        SCOPED_TRACE(path);
+        const std::string bytes = *engine::Files::ReadAllText(path);
+        int channels = 0;
+        int rate = 0;
+        short* whole = nullptr;
+        const int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                    static_cast<int>(bytes.size()), &channels, &rate, &whole);
+        ASSERT_GT(frames, 0);
+        std::string error;
+        const auto sound = AudioDecoder::Decode(bytes, error);
+        ASSERT_TRUE(sound) << error;
+        EXPECT_EQ(sound->channels, channels);
+        EXPECT_EQ(sound->sampleRate, rate);
+        ASSERT_EQ(sound->samples.size(), static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+        EXPECT_EQ(std::memcmp(sound->samples.data(), whole, sound->samples.size() * sizeof(short)), 0);
+        EXPECT_EQ(sound->samples.capacity(), sound->samples.size()) << "no room left over";
+        std::free(whole);
+    }
 }
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 using engine::AudioClip;
@@ -197,6 +199,33 @@ TEST_F(AudioSourceTest, SourcesAndClipsOutliveADeviceChange)
     source.Play();
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_NEAR(Render(0.1f).Frequency(), 500, 10);
+}
+
+// A clip read from a file lets go of its samples once the device has them; they come back from the
+// file when asked for, and the clip still plays under a device opened later.
+TEST_F(AudioSourceTest, AFileClipGivesItsSamplesAgainAndPlaysAfterADeviceChange)
+{
+    TempFolder temp;
+    const std::string path = temp / "tone.wav";
+    engine::PcmSound written{1, loopback::kRate, {}};
+    for (int i = 0; i < loopback::kRate / 2; ++i)
+    {
+        written.samples.push_back(static_cast<std::int16_t>(8000.0 * std::sin(2.0 * 3.14159265358979 * 600.0 * i / loopback::kRate)));
+    }
+    ASSERT_TRUE(engine::Files::WriteAllText(path, engine::AudioDecoder::EncodeWav(written)));
+    auto clip = AudioClip::Load(path);
+    ASSERT_TRUE(clip);
+    ASSERT_NE(clip->BufferHandle(), 0u);
+    EXPECT_EQ(clip->FrameCount(), written.samples.size());
+    EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
+
+    engine::AudioDevice::Close();
+    ASSERT_TRUE(engine::AudioDevice::OpenLoopback(loopback::kRate));
+    AudioSource source;
+    source.SetClip(clip);
+    source.Play();
+    EXPECT_NEAR(Render(0.1f).Frequency(), 600, 10);
+    EXPECT_EQ(clip->Sound().samples, written.samples);
 }
 
 TEST(AudioNullDevice, WithoutADeviceEverythingIsAcceptedAndNothingPlays)
