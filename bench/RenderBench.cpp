@@ -11,6 +11,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -103,14 +105,60 @@ Field BuildField(const char* shader, bool bloom, const Work& work)
     return field;
 }
 
+// CPU time of the whole process (the rasteriser's threads included), in milliseconds: the work a
+// frame takes, which a loaded machine changes far less than the wall-clock time.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 OffscreenContext& Context()
 {
     static OffscreenContext context;
     return context;
 }
 
-void RenderField(benchmark::State& state, const char* name, const char* shader, bool bloom)
+// The yardstick for the camera's bloom: a common half-resolution bloom of a similar look drawn
+// after the frame (bright pass into a half-size image, a horizontal and a vertical Gaussian pass,
+// then the glow added over the whole frame): four passes, each waiting on the one before.
+void HalfResolutionBloom(RenderTexture& frame)
 {
+    static Material prefilter(Shader::Find("Hidden/BloomPrefilter"));
+    static Material blur(Shader::Find("Hidden/Blur"));
+    static Material composite(Shader::Find("Hidden/BloomComposite"));
+    const int w = frame.Width() / 2;
+    const int h = frame.Height() / 2;
+    RenderTexture* bright = RenderTexture::GetTemporary(w, h);
+    RenderTexture* across = RenderTexture::GetTemporary(w, h);
+    prefilter.SetFloat("_Threshold", 0.75f);
+    prefilter.SetFloat("_SoftKnee", 0.5f);
+    Graphics::Blit(&frame, bright, &prefilter, 0);
+    blur.SetFloat("_BlurIntensity", 1.5f);
+    Graphics::Blit(bright, across, &blur, 0);
+    Graphics::Blit(across, bright, &blur, 1);
+    composite.SetTexture("_BloomTex", static_cast<const Texture*>(bright));
+    composite.SetFloat("_Intensity", 1.0f);
+    composite.SetFloat("_Radius", 1.0f);
+    composite.SetColor("_BloomTint", Colours::White);
+    Graphics::SetRenderTarget(&frame);
+    Graphics::DrawFullScreen(composite, 1);
+    composite.SetTexture("_BloomTex", static_cast<const Texture*>(nullptr));
+    RenderTexture::ReleaseTemporary(bright);
+    RenderTexture::ReleaseTemporary(across);
+}
+
+enum class Post
+{
+    None,
+    CameraBloom,
+    HalfResolutionReference,
+};
+
+void RenderField(benchmark::State& state, const char* name, const char* shader, Post post)
+{
+    const bool bloom = post == Post::CameraBloom;
     const Work work{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                     static_cast<int>(state.range(2))};
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -144,6 +192,10 @@ void RenderField(benchmark::State& state, const char* name, const char* shader, 
             field.rings[r]->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, glm::degrees(angle) * direction});
         }
         RenderSystem::RenderFrame({Width, Height}, false);
+        if (post == Post::HalfResolutionReference)
+        {
+            HalfResolutionBloom(*RenderSystem::LastFrame());
+        }
         Graphics::Finish();
     };
     // Warm up: shaders compile and Mesa's caches fill on the first frames.
@@ -151,6 +203,7 @@ void RenderField(benchmark::State& state, const char* name, const char* shader, 
     {
         frame();
     }
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -158,6 +211,7 @@ void RenderField(benchmark::State& state, const char* name, const char* shader, 
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
     }
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const FrameStats stats = RenderSystem::LastStats();
     state.counters["draws"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
@@ -177,15 +231,19 @@ void RenderField(benchmark::State& state, const char* name, const char* shader, 
 
 void HighQualityWithBloom(benchmark::State& state)
 {
-    RenderField(state, "high-bloom", "Custom/MyGlass", true);
+    RenderField(state, "high-bloom", "Custom/MyGlass", Post::CameraBloom);
+}
+void HighQualityHalfResolutionBloom(benchmark::State& state)
+{
+    RenderField(state, "high-halfbloom", "Custom/MyGlass", Post::HalfResolutionReference);
 }
 void HighQualityNoBloom(benchmark::State& state)
 {
-    RenderField(state, "high", "Custom/MyGlass", false);
+    RenderField(state, "high", "Custom/MyGlass", Post::None);
 }
 void LowQuality(benchmark::State& state)
 {
-    RenderField(state, "low", "Custom/MyGlassLow", false);
+    RenderField(state, "low", "Custom/MyGlassLow", Post::None);
 }
 
 // Rings, arcs per ring, balls: growth along each, from the heaviest field (5 x 12, 3 balls).
@@ -208,6 +266,7 @@ void WorkRanges(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(HighQualityWithBloom)->Apply(WorkRanges)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.5);
+BENCHMARK(HighQualityHalfResolutionBloom)->Apply(WorkRanges)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.5);
 BENCHMARK(HighQualityNoBloom)->Apply(WorkRanges)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.5);
 BENCHMARK(LowQuality)->Apply(WorkRanges)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.5);
 

@@ -27,7 +27,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -37,6 +39,15 @@ namespace
 {
 constexpr int Width = 576;
 constexpr int Height = 1024;
+
+// CPU time of the whole process (the rasteriser's threads included), in milliseconds: the work a
+// frame takes, which a loaded machine changes far less than the wall-clock time.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 engine::OffscreenContext& Context()
 {
@@ -154,6 +165,7 @@ void ScreenFrame(benchmark::State& state, Screen screen, const char* name)
         }
     }
     Frames(10);
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -161,6 +173,7 @@ void ScreenFrame(benchmark::State& state, Screen screen, const char* name)
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
     }
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const engine::FrameStats stats = engine::RenderSystem::LastStats();
     state.counters["draws"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
