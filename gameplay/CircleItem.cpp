@@ -36,6 +36,11 @@ void CircleItem::OnEnable()
 
 void CircleItem::OnDisable()
 {
+    // A ring going away with the scene has nothing to rebuild.
+    if (GetObject()->IsDestroyed())
+    {
+        return;
+    }
     ResetRadiusState();
 }
 
