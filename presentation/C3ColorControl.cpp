@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
@@ -240,6 +241,16 @@ void C3ColorControl::UpdateColor(int old, int cur, float progress)
         {
             camera->backgroundColour = BlendTable(color_Camera3D, old, cur, progress);
         }
+    }
+
+    // Glass reflects a sky of the scheme's tint, so every arc, plain ones too, reads as that scheme's glass.
+    if (!color_sky_normal.empty())
+    {
+        const engine::Colour sky = BlendTable(color_sky_normal, old, cur, progress);
+        engine::RenderSettings& environment = engine::Graphics::Settings();
+        environment.skyHorizon = sky;
+        environment.skyTop = {sky.r * 0.55f, sky.g * 0.55f, sky.b * 0.65f, 1.0f};
+        environment.skyBottom = {sky.r * 0.18f, sky.g * 0.18f, sky.b * 0.22f, 1.0f};
     }
 
     if (std::shared_ptr<engine::Material> cube = Mat(material_Cube))

@@ -132,7 +132,8 @@ void main()
     vec3 tint = _ColorGlass.rgb * v_Colour.rgb;
     float blur = clamp(_BlurReflection, 0.0, 1.0);
     vec3 reflection = SkyColour(reflect(-v, n), blur) * _ReflectionIntensity;
-    vec3 rim = mix(tint, vec3(1.0), 0.55);
+    // The rim lights up in the colour of the sky it reflects, so clear glass takes the scene's tint.
+    vec3 rim = mix(tint, u_SkyHorizon.rgb, 0.6) * 1.25;
 
     vec3 colour = tint * (u_Ambient.rgb + u_LightColor.rgb * wrap) * 0.75
                 + tint * _EmissiveIntensity

@@ -1,5 +1,7 @@
 # Runs PROGRAM with ARGS ("|"-separated) and a fresh DATA_DIR (seeded from SEED when given); fails unless it exits with 0, its
 # log holds every pattern of EXPECT and none of REJECT (both "|"-separated regular expressions).
+# With FIRST_LEVEL and FIRST_STAGE, the data folder's tables make that big level the first one the
+# player meets, reduced to that one stage (a player's device may replace tables the same way).
 file(REMOVE_RECURSE ${DATA_DIR})
 # SEED (optional): a JSON file of store entries written into the fresh data folder first.
 if(SEED)
@@ -8,6 +10,26 @@ if(SEED)
   if(NOT seeded EQUAL 0)
     message(FATAL_ERROR "could not seed the store from ${SEED}")
   endif()
+endif()
+if(FIRST_LEVEL)
+  set(tables ${DATA_DIR}/Config/Json)
+  file(MAKE_DIRECTORY ${tables})
+  file(READ ${ASSETS}/Config/Json/ConstellationConfig.json constellations)
+  string(JSON constellations SET "${constellations}" dataMaps 0 levelID "\"${FIRST_LEVEL}\"")
+  file(WRITE ${tables}/ConstellationConfig.json "${constellations}")
+  file(READ ${ASSETS}/Config/Json/NewLevelConfig.json levels)
+  string(JSON count LENGTH "${levels}" dataMaps)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON id GET "${levels}" dataMaps ${i} id)
+    if(id EQUAL FIRST_LEVEL)
+      string(JSON levels SET "${levels}" dataMaps ${i} small_level_1 ${FIRST_STAGE})
+      foreach(k 2 3 4)
+        string(JSON levels SET "${levels}" dataMaps ${i} small_level_${k} 0)
+      endforeach()
+    endif()
+  endforeach()
+  file(WRITE ${tables}/NewLevelConfig.json "${levels}")
 endif()
 string(REPLACE "|" ";" args "${ARGS}")
 execute_process(COMMAND ${PROGRAM} ${args} --data-dir ${DATA_DIR}

@@ -378,7 +378,8 @@ def ingame_panel():
 # ---- camera rig (3D, in the field rig's space: the launcher at the origin, the field centre at (0, 4, 0)) ----
 
 FIELD = [0, 4.0, 0]
-SCHEME_TINTS = [[0.35, 0.85, 1.0, 0.85], [1.0, 0.45, 0.85, 0.85], [0.55, 1.0, 0.55, 0.85], [1.0, 0.72, 0.3, 0.85]]
+# The schemes' own colours, as their colour glass shows them: blue, teal, pink, amber.
+SCHEME_TINTS = [[0.45, 0.55, 1.0, 0.85], [0.15, 0.92, 0.8, 0.85], [1.0, 0.35, 0.7, 0.85], [1.0, 0.65, 0.2, 0.85]]
 GOLD_TINT = [1.0, 0.85, 0.35, 0.9]
 
 
@@ -433,7 +434,7 @@ def camera_rig():
         obj("HomePoint", position=[0, 4.3, 10.5]),
         obj("GameEnter", position=[0, 4.0, 3.2]),
         obj("GameCenter", position=[0, 4.0, 3.2]),
-        obj("GameAngle", position=[0, 3.0, 10.6]),
+        obj("GameAngle", position=[0, 3.45, 9.0]),
         obj("GameNext", position=[0, 13.0, 8.0]),
         obj("GameSettlement", position=[0, 3.6, 15.0]),
     ]
@@ -456,7 +457,7 @@ def camera_rig():
                      ] + home_clips, active=False)
 
     vortex = obj("Vortex", position=[FIELD[0], FIELD[1], -0.8], children=[
-        obj("X%d" % i, scale=[7.2, 7.2, 1], active=False, comps=[
+        obj("X%d" % i, scale=[6.8, 6.8, 1], active=False, comps=[
             mesh("Quad", "VortexSwirl%d" % i),
             animator("xingyun_idle", [state("xingyun_idle", "Anim/xingyun_idle", True),
                                       state("xingyun_speed", "Anim/xingyun_speed", True),
@@ -480,8 +481,9 @@ def camera_rig():
             startColour=[0.75, 0.9, 1.0, 1.0], colourOverLifetimeEnd=[1, 1, 1, 0])])])
         for k in range(1, 6)])
 
-    bars = [("Left", [-3.45, 3.0, -0.2], [0.06, 8.8, 0.06]), ("Right", [3.45, 3.0, -0.2], [0.06, 8.8, 0.06]),
-            ("Top", [0, 7.45, -0.2], [6.9, 0.06, 0.06])]
+    # Just outside the outer ring (radius 2.475 about the field centre at y 4).
+    bars = [("Left", [-2.75, 2.65, -0.2], [0.05, 8.1, 0.05]), ("Right", [2.75, 2.65, -0.2], [0.05, 8.1, 0.05]),
+            ("Top", [0, 6.75, -0.2], [5.5, 0.05, 0.05])]
     border = obj("Border", comps=[animator("", [state("border_open", "Anim/border_open"),
                                                 state("border_close", "Anim/border_close")])],
                  children=[obj("Frame", scale=[0, 0, 0], children=[obj(n, position=p, scale=s,
@@ -502,7 +504,7 @@ def camera_rig():
     write("Anim/xingyun_idle.json", clip(8.0, [track("", "rotation", [key(0, [0, 0, 0]), key(8, [0, 0, 360])])]))
     write("Anim/xingyun_speed.json", clip(1.0, [track("", "rotation", [key(0, [0, 0, 0]), key(1, [0, 0, 360])])]))
     write("Anim/xingyun_close.json", clip(0.5, [
-        track("", "scale", [key(0, [7.2, 7.2, 1]), key(0.5, [0.01, 0.01, 1])]),
+        track("", "scale", [key(0, [6.8, 6.8, 1]), key(0.5, [0.01, 0.01, 1])]),
         track("", "active", [key(0, True), key(0.5, False)]),
     ]))
     write("Anim/createvortex.json", clip(1.1, [
