@@ -399,6 +399,7 @@ def camera_rig():
     glass = json.load(open(os.path.join(ROOT, "assets", "Materials", "GlassColour0.json")))
     for name in ("HomeGlass", "HomeCore"):
         write("Materials/%s.json" % name, glass)
+    additive("BackdropSpinner", [0.35, 0.4, 0.8, 0.18])
     write("Materials/Backdrop.json", {"shader": "Ringshot/Unlit", "colors": {"_Color": [0.55, 0.55, 0.7, 1.0]},
                                       "textures": {"_MainTex": "Image/bg/sky"}})
 
@@ -490,7 +491,13 @@ def camera_rig():
                                                                       comps=[mesh("Cube", "FieldBorder")])
                                                                   for n, p, s in bars])])
 
-    backdrop = obj("Backdrop", position=[0, 4.0, -14], scale=[30, 53, 1], comps=[mesh("Quad", "Backdrop")])
+    # The backdrop widens with screens wider than the reference (never narrower); behind the field a faint
+    # glow turns slowly.
+    backdrop = obj("Backdrop", position=[0, 4.0, -14], comps=[
+        {"type": "C3ChooseBG", "fields": {"to_x": True, "expand": True, "Min_One": True}}], children=[
+        obj("Sky", scale=[30, 53, 1], comps=[mesh("Quad", "Backdrop")]),
+        obj("Spinner", position=[0, 0, 0.5], scale=[16, 16, 1], comps=[
+            mesh("Quad", "BackdropSpinner"), {"type": "SceneWindmill", "fields": {"speed": 1.0, "vec3": [0, 0, 6]}}])])
 
     rig = obj("CameraRig", comps=[{"type": "C3CameraRig", "fields": {"rigPath": "GameRoot/Rig"}}],
               children=[camera] + markers + [backdrop, home_model, vortex, create, ring_fx, border])
