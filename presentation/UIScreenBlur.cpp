@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Canvas.h"
@@ -52,9 +53,32 @@ void UIScreenBlur::Refersh()
     StartRoutine(ExcuteTask(), "ExcuteTask");
 }
 
+void UIScreenBlur::OnDisable()
+{
+    // A grab cut short by hiding leaves no pass behind that points at this component.
+    RemovePass();
+    DestoryCommandBuffer();
+}
+
+void UIScreenBlur::RemovePass()
+{
+    if (overlay_ != 0)
+    {
+        engine::RenderSystem::RemoveOverlay(overlay_);
+        overlay_ = 0;
+    }
+}
+
 void UIScreenBlur::Clear()
 {
     StopRoutine("ExcuteTask");
+    RemovePass();
+    // The image lets go of the picture before the picture goes.
+    if (auto* rawImage = GetObject()->GetComponent<engine::RawImage>(); rawImage != nullptr && bulrTex_ != nullptr &&
+                                                                          rawImage->GetTexture() == bulrTex_.get())
+    {
+        rawImage->SetTexture(static_cast<const engine::Texture*>(nullptr));
+    }
     bulrTex_.reset();
     DestoryCommandBuffer();
 }
@@ -113,17 +137,33 @@ engine::Routine UIScreenBlur::ExcuteTask()
         DestoryCommandBuffer();
         co_return;
     }
-    blur->SetFloat("_BlurIntensity", blurIntensity);
+    // The passes run inside the next frame's drawing, before any camera, where the picture they
+    // write is the one the interface then shows.
     const glm::ivec2 size = glm::max(glm::ivec2(camera->PixelSize()), glm::ivec2(1));
-    const int shift = std::clamp(scale, 0, 3);
-    engine::RenderTexture* middle =
-        engine::RenderTexture::GetTemporary(std::max(size.x >> shift, 1), std::max(size.y >> shift, 1));
-    engine::Graphics::Blit(temp_, middle, blur, 1);
+    grabbed_ = false;
+    overlay_ = engine::RenderSystem::AddOverlay(-1.0e9f, [this, blur, size](const engine::OverlayContext&) {
+        if (grabbed_ || temp_ == nullptr)
+        {
+            return;
+        }
+        grabbed_ = true;
+        blur->SetFloat("_BlurIntensity", blurIntensity);
+        const int shift = std::clamp(scale, 0, 3);
+        engine::RenderTexture* middle =
+            engine::RenderTexture::GetTemporary(std::max(size.x >> shift, 1), std::max(size.y >> shift, 1));
+        engine::Graphics::Blit(temp_, middle, blur, 1);
+        bulrTex_ = std::make_unique<engine::RenderTexture>(std::max(size.x / 2, 1), std::max(size.y / 2, 1), false);
+        engine::Graphics::Blit(middle, bulrTex_.get(), blur, 0);
+        engine::RenderTexture::ReleaseTemporary(middle);
+    });
+    // Headless runs draw nothing: the routine ends without a picture.
+    for (int frame = 0; frame < 3 && !grabbed_; ++frame)
+    {
+        co_await engine::NextFrame{};
+    }
+    RemovePass();
     DestoryCommandBuffer();
-    bulrTex_ = std::make_unique<engine::RenderTexture>(std::max(size.x / 2, 1), std::max(size.y / 2, 1));
-    engine::Graphics::Blit(middle, bulrTex_.get(), blur, 0);
-    engine::RenderTexture::ReleaseTemporary(middle);
-    if (rawImage != nullptr)
+    if (rawImage != nullptr && bulrTex_ != nullptr)
     {
         rawImage->SetColor(img_color);
         rawImage->SetTexture(bulrTex_.get());

@@ -36,6 +36,7 @@ public:
     static engine::Material* BulrMat();
 
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     void Refersh();
@@ -48,10 +49,14 @@ private:
     engine::Routine ExcuteTask();
     bool SubmitCommandBuffer(engine::RawImage* rawImage);
     void DestoryCommandBuffer();
+    void RemovePass();
 
     engine::Handle<engine::Camera> cacheCamera;
     std::unique_ptr<engine::RenderTexture> bulrTex_;
     engine::RenderTexture* temp_ = nullptr;
+    // The blur passes, run inside the next frame's drawing (0 when none is waiting).
+    int overlay_ = 0;
+    bool grabbed_ = false;
 };
 
 void RegisterUIScreenBlur();

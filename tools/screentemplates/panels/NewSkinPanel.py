@@ -47,7 +47,7 @@ def new_skin_panel():
         {"type": "CanvasGroup", "fields": {"alpha": 1}},
         {"type": "NewSkinPanel", "fields": fields},
         {"type": "SkinFingerTouch", "fields": {}},
-    ], [blur_backdrop(), node("Dim", stretch(), [image("common/dim")]), panel])
+    ], [blur_backdrop(), panel])
     write("Prefab/NewSkinPanel.json", root)
 
 

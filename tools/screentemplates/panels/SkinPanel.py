@@ -115,7 +115,6 @@ def skin_panel():
         {"type": "SkinPanel", "fields": fields},
     ], [
         blur_backdrop(),
-        node("Dim", stretch(), [image("common/dim")]),
         node("Heading", rect((0.5, 1), pos=(0, -112), size=(420, 56)), text("", 36, text_id=565, outline="#2B1B5A")),
         node("Close", rect((1, 1), pos=(-62, -70), size=(72, 72)),
              [image("common/btn_close", raycast=True), button("#SkinPanel", "OnClickedClose", 0.9), click_sound()]),
