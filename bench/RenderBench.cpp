@@ -120,31 +120,75 @@ OffscreenContext& Context()
     return context;
 }
 
-// The yardstick for the camera's bloom: a common half-resolution bloom of a similar look drawn
-// after the frame (bright pass into a half-size image, a horizontal and a vertical Gaussian pass,
-// then the glow added over the whole frame): four passes, each waiting on the one before.
+// The yardstick for the camera's bloom: a lean half-resolution bloom of a similar look drawn after
+// the frame: a one-fetch bright pass into a half-size image, a horizontal and a vertical Gaussian
+// pass, then the glow added over the whole frame with one fetch; four passes, each waiting on the one
+// before.
+std::shared_ptr<Shader> HalfBloomShader()
+{
+    const char* vertex = R"(
+out vec2 v_UV;
+void main()
+{
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_UV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+    ShaderPassDesc bright;
+    bright.vertex = vertex;
+    bright.fragment = R"(
+out vec4 o_Colour;
+in vec2 v_UV;
+uniform sampler2D _MainTex;
+void main()
+{
+    vec3 c = texture(_MainTex, v_UV).rgb;
+    o_Colour = vec4(c * smoothstep(0.5625, 0.9375, max(c.r, max(c.g, c.b))), 1.0);
+}
+)";
+    bright.cull = CullMode::Off;
+    bright.depthTest = false;
+    bright.depthWrite = false;
+    ShaderPassDesc add = bright;
+    add.fragment = R"(
+out vec4 o_Colour;
+in vec2 v_UV;
+uniform sampler2D _BloomTex;
+void main()
+{
+    vec3 glow = texture(_BloomTex, v_UV).rgb;
+    if (max(glow.r, max(glow.g, glow.b)) < 0.002)
+    {
+        discard;
+    }
+    o_Colour = vec4(glow, 1.0);
+}
+)";
+    add.blend = BlendMode::Additive;
+    ShaderDesc desc;
+    desc.name = "Bench/HalfResolutionBloom";
+    desc.passes = {bright, add};
+    desc.properties = {{"_MainTex", PropertyKind::Texture, {}}, {"_BloomTex", PropertyKind::Texture, {}, "black"}};
+    return Shader::Register(desc);
+}
+
 void HalfResolutionBloom(RenderTexture& frame)
 {
-    static Material prefilter(Shader::Find("Hidden/BloomPrefilter"));
+    static Material bloom(HalfBloomShader());
     static Material blur(Shader::Find("Hidden/Blur"));
-    static Material composite(Shader::Find("Hidden/BloomComposite"));
     const int w = frame.Width() / 2;
     const int h = frame.Height() / 2;
     RenderTexture* bright = RenderTexture::GetTemporary(w, h);
     RenderTexture* across = RenderTexture::GetTemporary(w, h);
-    prefilter.SetFloat("_Threshold", 0.75f);
-    prefilter.SetFloat("_SoftKnee", 0.5f);
-    Graphics::Blit(&frame, bright, &prefilter, 0);
+    Graphics::Blit(&frame, bright, &bloom, 0);
     blur.SetFloat("_BlurIntensity", 1.5f);
     Graphics::Blit(bright, across, &blur, 0);
     Graphics::Blit(across, bright, &blur, 1);
-    composite.SetTexture("_BloomTex", static_cast<const Texture*>(bright));
-    composite.SetFloat("_Intensity", 1.0f);
-    composite.SetFloat("_Radius", 1.0f);
-    composite.SetColor("_BloomTint", Colours::White);
+    bloom.SetTexture("_BloomTex", static_cast<const Texture*>(bright));
     Graphics::SetRenderTarget(&frame);
-    Graphics::DrawFullScreen(composite, 1);
-    composite.SetTexture("_BloomTex", static_cast<const Texture*>(nullptr));
+    Graphics::DrawFullScreen(bloom, 1);
+    bloom.SetTexture("_BloomTex", static_cast<const Texture*>(nullptr));
     RenderTexture::ReleaseTemporary(bright);
     RenderTexture::ReleaseTemporary(across);
 }
