@@ -18,6 +18,7 @@
 #include "gameplay/C3PlayerControl.h"
 #include "gameplay/CenterBreak.h"
 #include "gameplay/CenterItem.h"
+#include "gameplay/CircleItem.h"
 #include "gameplay/FieldLayers.h"
 #include "gameplay/GameFire.h"
 #include "gameplay/GameProp_Break.h"
@@ -188,6 +189,42 @@ public:
         return ArcOn(centre + radial * (radius - 0.2f), radial, 0.4f);
     }
 
+    // How far ring k turns in `seconds`, in radians, as measured.
+    float TurnOf(int k, float seconds) const
+    {
+        const float turn = k >= 0 && k < static_cast<int>(turnRate_.size()) ? turnRate_[static_cast<std::size_t>(k)] : 0.0f;
+        return glm::radians(turn * seconds);
+    }
+
+    // The ring slot (1 to 5) an arc belongs to; 0 for an arc of a nested stage.
+    static int RingOf(const ArcItem& arc)
+    {
+        NewCircleControl& control = NewCircleControl::instance();
+        for (int j = 1; j < NewCircleControl::kSlotCount; ++j)
+        {
+            if (arc.circleitem.Get() != nullptr && arc.circleitem.Get() == control.GetCircleItem(j))
+            {
+                return j;
+            }
+        }
+        return 0;
+    }
+
+    // The arc that will stand across band k `seconds` from now, `spread` radians aside. The band is
+    // sampled where ring k's turn takes it; when another ring's arc stands there (two rings swapped
+    // radii), that ring's own turn decides.
+    const ArcItem* ArcOnBand(glm::vec3 centre, glm::vec3 dir, int k, float seconds, float spread) const
+    {
+        const float radius = 0.8f + 0.4f * static_cast<float>(k - 1);
+        const ArcItem* arc = ArcAcross(centre, dir, radius, spread - TurnOf(k, seconds));
+        const int owner = arc != nullptr ? RingOf(*arc) : 0;
+        if (owner > 0 && owner != k)
+        {
+            arc = ArcAcross(centre, dir, radius, spread - TurnOf(owner, seconds));
+        }
+        return arc;
+    }
+
     // The arc a ball fired `ahead` seconds from now meets first: ring by ring from the outside, the arc
     // that will stand on the line when the ball gets there (the rings keep turning as measured). Null: a
     // free way to the centre.
@@ -204,12 +241,10 @@ public:
         const float speed = C3PlayerControl::instance().speed * (1.0f + C3PlayerControl::speedRate / 100.0f);
         for (int k = NewCircleControl::kSlotCount - 1; k >= 1 && speed > 0.0f; --k)
         {
-            const float turn = k < static_cast<int>(turnRate_.size()) ? turnRate_[static_cast<std::size_t>(k)] : 0.0f;
             const float radius = 0.8f + 0.4f * static_cast<float>(k - 1);
-            const float back = glm::radians(-turn * (ahead + (distance - radius) / speed));
             for (float spread : {0.0f, -kBallRadius / radius, kBallRadius / radius})
             {
-                if (const ArcItem* arc = ArcAcross(centre, dir, radius, back + spread))
+                if (const ArcItem* arc = ArcOnBand(centre, dir, k, ahead + (distance - radius) / speed, spread))
                 {
                     return arc;
                 }
@@ -256,13 +291,12 @@ public:
             return false;
         }
         const glm::vec3 dir = glm::normalize(centre - from);
-        for (int k = 1; k < NewCircleControl::kSlotCount && k < static_cast<int>(turnRate_.size()); ++k)
+        for (int k = 1; k < NewCircleControl::kSlotCount; ++k)
         {
             const float radius = 0.8f + 0.4f * static_cast<float>(k - 1);
-            const float back = glm::radians(-turnRate_[static_cast<std::size_t>(k)] * ahead);
             for (float spread : {0.0f, -kBallRadius / radius, kBallRadius / radius})
             {
-                const ArcItem* arc = ArcAcross(centre, dir, radius, back + spread);
+                const ArcItem* arc = ArcOnBand(centre, dir, k, ahead, spread);
                 if (arc != nullptr && !arc->CanHit())
                 {
                     return false;
@@ -302,7 +336,12 @@ public:
         lastAngle_.resize(NewCircleControl::kSlotCount, 0.0f);
         for (int k = 1; k < NewCircleControl::kSlotCount; ++k)
         {
-            const float angle = control.GetEulerAngles(k).z;
+            // The ring's own x axis as it stands in the field's plane: right for a ring turned over about
+            // y too, where the Euler angles' z may read the other way.
+            const CircleItem* ring = control.GetCircleItem(k);
+            const glm::vec3 axis =
+                ring != nullptr ? ring->GetTransform().LocalRotation() * glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
+            const float angle = glm::degrees(std::atan2(axis.y, axis.x));
             const auto i = static_cast<std::size_t>(k);
             if (now > lastTime_)
             {

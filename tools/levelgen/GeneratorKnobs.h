@@ -24,6 +24,8 @@ struct GeneratorKnobs
     int introExpand = 33;
     int introPolyhedron = 40;
     int introNested = 48;
+    // From this level on every stage holds unbreakable arcs.
+    int unbreakableEveryStageFrom = 10;
 
     // Chance that a known feature shows up in a stage, from just after its introduction to the last level.
     float featureChanceStart = 0.2f;
@@ -45,7 +47,7 @@ struct GeneratorKnobs
     // Ring speeds in degrees per second at the first and the last level; rings of a stage differ by at
     // least minSpeedGap so their openings drift against each other.
     float speedFirst = 28.0f;
-    float speedLast = 92.0f;
+    float speedLast = 115.0f;
     float speedJitter = 0.18f;
     float minSpeedGap = 7.0f;
     float boostMin = 1.5f;
@@ -56,16 +58,23 @@ struct GeneratorKnobs
     float gapShareFirst = 0.4f;
     float gapShareLast = 0.12f;
     float unbreakableShareFirst = 0.1f;
-    float unbreakableShareLast = 0.3f;
+    float unbreakableShareLast = 0.35f;
+    // The outermost ring, which every ball meets first, holds more unbreakable slots late in the game:
+    // a ball fired blind is mostly lost there, an aimed one passes.
+    float unbreakableOuterShareLast = 0.6f;
     float colourArcChance = 0.12f;
     float goldArcChance = 0.04f;
     float fadingChance = 0.3f;
     float colourCycleChance = 0.25f;
 
-    // Ball stock: per arc that can break, per stage, and once per level.
-    float stockPerArc = 1.0f;
+    // Ball stock: per arc that can break, per stage, and once per level. The balls per arc and the slack
+    // fall from the first level to the last, so late levels leave little room for balls that miss.
+    float stockPerArcFirst = 1.0f;
+    float stockPerArcLast = 0.65f;
     int stockPerStage = 2;
-    int stockSlack = 3;
+    float stockSlackFirst = 3.0f;
+    float stockSlackLast = 2.0f;
+    int tutorialStockSlack = 9;
     int bonusStockSlack = 8;
 
     // Stars needed in the previous constellation: first + step x (index - 1).

@@ -201,9 +201,11 @@ std::vector<std::string> LevelGenerator::RingSlots(const StagePlan& plan, int sl
     std::size_t next = 0;
     if (plan.use[Unbreakable])
     {
-        int wanted = static_cast<int>(std::lround(static_cast<float>(slots) *
-                                                   Lerp(knobs_.unbreakableShareFirst, knobs_.unbreakableShareLast, plan.t)));
-        wanted = std::clamp(std::max(wanted, 1), 0, static_cast<int>(free.size()) - 1);
+        const float last = outermost ? knobs_.unbreakableOuterShareLast : knobs_.unbreakableShareLast;
+        int wanted = static_cast<int>(std::lround(static_cast<float>(slots) * Lerp(knobs_.unbreakableShareFirst, last, plan.t)));
+        // A third of the ring stays open or breakable, so its openings come round often enough to align.
+        const int keep = std::max(1, slots / 3);
+        wanted = std::clamp(std::max(wanted, 1), 0, std::max(0, static_cast<int>(free.size()) - keep));
         for (int i = 0; i < wanted; ++i)
         {
             out[free[next++]] = "0";
@@ -352,7 +354,7 @@ int LevelGenerator::AddStage(const StagePlan& plan, int id)
     return AddRow(std::move(row));
 }
 
-int LevelGenerator::StockFor(const NewLevelValue& level, int slack) const
+int LevelGenerator::StockFor(const NewLevelValue& level, float t, int slack) const
 {
     float arcs = 0.0f;
     int stages = 0;
@@ -385,7 +387,8 @@ int LevelGenerator::StockFor(const NewLevelValue& level, int slack) const
             }
         }
     }
-    return static_cast<int>(std::ceil(arcs * knobs_.stockPerArc)) + stages * knobs_.stockPerStage + slack;
+    const float perArc = Lerp(knobs_.stockPerArcFirst, knobs_.stockPerArcLast, t);
+    return static_cast<int>(std::ceil(arcs * perArc)) + stages * knobs_.stockPerStage + slack;
 }
 
 NewLevelValue LevelGenerator::TutorialLevel()
@@ -413,7 +416,7 @@ NewLevelValue LevelGenerator::TutorialLevel()
         }
         *columns[s] = AddRow(std::move(row));
     }
-    level.bullet = StockFor(level, knobs_.stockSlack + 6);
+    level.bullet = StockFor(level, 0.0f, knobs_.tutorialStockSlack);
     return level;
 }
 
@@ -461,6 +464,12 @@ NewLevelValue LevelGenerator::PlannedLevel(int id, int level, int centreType)
         {
             plan.use[static_cast<std::size_t>(used[i])] = false;
         }
+        // Past its first levels every stage holds unbreakable arcs, on top of its other features: they
+        // are what an aimed shot passes and a blind one loses its ball on.
+        if (introduced < 0 && level >= knobs_.unbreakableEveryStageFrom)
+        {
+            plan.use[Unbreakable] = true;
+        }
         bool needsTwoRings = plan.use[Polygon] || plan.use[Polyhedron] || plan.use[Nested] || plan.use[Expand];
         if (needsTwoRings)
         {
@@ -476,10 +485,13 @@ NewLevelValue LevelGenerator::PlannedLevel(int id, int level, int centreType)
         {
             veer.push_back(s);
         }
-        if (plan.use[Expand] && row->num >= 2)
+        // Rings of solids (and the stages nested in them) keep their radius: two rings swap only among
+        // the round and polygon rings inside them.
+        const int swappable = row->Shape(row->num) == static_cast<int>(ShapeTypeEnum::Polyhedron) ? row->num - 1 : row->num;
+        if (plan.use[Expand] && swappable >= 2)
         {
-            int a = random_.Int(1, row->num - 1);
-            int b = plan.t > 0.6f && a + 2 <= row->num && random_.Chance(0.5f) ? a + 2 : a + 1;
+            int a = random_.Int(1, swappable - 1);
+            int b = plan.t > 0.6f && a + 2 <= swappable && random_.Chance(0.5f) ? a + 2 : a + 1;
             expand.push_back(std::to_string(s) + ":" + std::to_string(a) + "&" + std::to_string(b));
         }
     }
@@ -488,7 +500,8 @@ NewLevelValue LevelGenerator::PlannedLevel(int id, int level, int centreType)
         big.veer += (big.veer.empty() ? "" : ",") + std::to_string(v);
     }
     big.expand = Join(expand);
-    big.bullet = StockFor(big, knobs_.stockSlack);
+    const float t = Difficulty(level);
+    big.bullet = StockFor(big, t, static_cast<int>(std::lround(Lerp(knobs_.stockSlackFirst, knobs_.stockSlackLast, t))));
     return big;
 }
 
@@ -508,7 +521,7 @@ NewLevelValue LevelGenerator::BonusLevel(int id, int constellation, int centreTy
         plan.rings = std::clamp(2 + constellation / 3, 2, 4);
         *columns[s - 1] = AddStage(plan, id * 10 + s);
     }
-    big.bullet = StockFor(big, knobs_.bonusStockSlack);
+    big.bullet = StockFor(big, 0.0f, knobs_.bonusStockSlack);
     return big;
 }
 

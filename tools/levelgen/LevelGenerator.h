@@ -66,7 +66,8 @@ private:
     std::vector<std::string> RingSlots(const StagePlan& plan, int slots, bool outermost);
     int SlotCount(const StagePlan& plan, int ring, ShapeTypeEnum shape);
     int AddNestedLevel(float t);
-    int StockFor(const NewLevelValue& level, int slack) const;
+    // Balls for a level: a share of its breakable arcs (by the difficulty t), per stage and the slack.
+    int StockFor(const NewLevelValue& level, float t, int slack) const;
     int AddRow(CircleData row);
     static std::string Join(const std::vector<std::string>& slots);
 
