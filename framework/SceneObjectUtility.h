@@ -1,11 +1,8 @@
 #pragma once
 
-#include <string_view>
+#include "engine/scene/SceneObject.h"
 
-namespace engine
-{
-class SceneObject;
-}
+#include <string_view>
 
 // Scene-object lookups the singleton bases need.
 class SceneObjectUtility
@@ -17,4 +14,17 @@ public:
     static engine::SceneObject* FindOrNew(std::string_view name, bool dontDestroyOnLoad);
     // The child found by name, or by a path "a/b/c", under the object; null when absent.
     static engine::SceneObject* FindChild(engine::SceneObject* object, std::string_view childname);
+    // The T on the object, or a new one added to it; null without an object.
+    template <typename T> static T* GetComponentOrAdd(engine::SceneObject* self)
+    {
+        if (self == nullptr)
+        {
+            return nullptr;
+        }
+        if (T* found = self->GetComponent<T>())
+        {
+            return found;
+        }
+        return self->AddComponent<T>();
+    }
 };
