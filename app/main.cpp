@@ -12,6 +12,7 @@
 #include "engine/storage/AppFolders.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/scene/SceneEvents.h"
 #include "framework/AppConst.h"
 #include "framework/GameTypes.h"
 #include "platform/DesktopHost.h"
@@ -35,6 +36,7 @@ void BuildScene()
     if (engine::Templates::InstantiateAsset(scenePath) != nullptr)
     {
         engine::Log::Info("scene built from Scene/main.json");
+        engine::SceneEvents::sceneLoaded.Raise();
     }
 }
 } // namespace

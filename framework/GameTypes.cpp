@@ -42,6 +42,7 @@
 #include "platform/GameADManager.h"
 #include "platform/InlandSdkTools.h"
 #include "presentation/C3CameraControl.h"
+#include "presentation/C3CameraDataTest.h"
 #include "presentation/C3CameraRig.h"
 #include "presentation/GameQuality.h"
 #include "presentation/C3ColorControl.h"
@@ -140,6 +141,7 @@ void RegisterGameTypes()
     RegisterBulletPos();
     RegisterSetBallSpeed();
     RegisterC3CameraControl();
+    RegisterC3CameraDataTest();
     RegisterC3CameraRig();
     RegisterGameQuality();
     RegisterC3ColorControl();

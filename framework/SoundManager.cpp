@@ -1,5 +1,7 @@
 #include "framework/SoundManager.h"
 
+#include "engine/scene/SceneEvents.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -181,6 +183,16 @@ const engine::AudioSource* SoundManager::GetLayerSource(int layer) const
 void SoundManager::OnSceneLoaded()
 {
     effclips.clear();
+}
+
+void SoundManager::OnEnable()
+{
+    sceneLoad = engine::SceneEvents::sceneLoaded.Connect([this] { OnSceneLoaded(); });
+}
+
+void SoundManager::OnDisable()
+{
+    sceneLoad.Disconnect();
 }
 
 void RegisterSoundManager()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Event.h"
 #include "framework/SingletonMono.h"
 #include "framework/SoundLayer.h"
 
@@ -25,6 +26,9 @@ public:
     // Makes the clip cache and the layers' sources. It does not register the manager: that happens
     // at its first use through instance().
     void OnCreate() override;
+    // While enabled it listens for scene loads (OnSceneLoaded).
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The clip of a resource path (no extension), from the cache or loaded.
     std::shared_ptr<engine::AudioClip> GetClip(const std::string& fname);
@@ -68,6 +72,7 @@ private:
 
     std::array<engine::AudioSource, layerCount> effPlyers;
     std::map<std::string, std::shared_ptr<engine::AudioClip>> effclips;
+    engine::Connection sceneLoad;
 };
 
 void RegisterSoundManager();

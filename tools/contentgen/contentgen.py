@@ -400,6 +400,10 @@ def build():
     files = {JSON_DIR / name: table_text(rows) for name, rows in out.items()}
     files[JSON_DIR / "LanguageConfig_English.json"] = table_text(language_rows(all_texts, 0), class_name="")
     files[JSON_DIR / "LanguageConfig_Chinese.json"] = table_text(language_rows(all_texts, 1), class_name="")
+    # A device or override naming a Chinese variant finds its own table (the Chinese texts), never
+    # an empty one.
+    for variant in ("ChineseSimplified", "ChineseTraditional"):
+        files[JSON_DIR / f"LanguageConfig_{variant}.json"] = table_text(language_rows(all_texts, 1), class_name="")
     files[CONTENT_MD] = content_md(out, all_texts, ach, gold_top, gold_count)
     for path, text in files.items():
         if path.suffix == ".json":

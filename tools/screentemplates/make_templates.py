@@ -163,6 +163,8 @@ def hud():
              text("", 28, line_spacing=1.05, outline="#2B1B5A"),
              # Tutorial marker: the tutorial shows a copy of this stage label.
              [node("guidePos_5", rect(size=(0, 0)))]),
+        # The attempt's play time, shown at each start (the in-game timer resets it).
+        node("Time", rect((0, 1), pos=(72, -62), size=(110, 44)), text("00:00", 26, outline="#2B1B5A")),
         node("BtnSettings", rect((1, 1), pos=(-62, -62), size=(88, 88)),
              [image("ingame/btn_settings", raycast=True)] + opener("SettingPanel")),
         node("Score", rect((0.5, 1), pos=(0, -150), size=(320, 64)), [image("ingame/score_bar", kind="Sliced")], [
@@ -327,7 +329,7 @@ def ingame_panel():
         "Text_finishedLevel": "Win/Panel/LevelNumber#LocalisedText",
         "text_level": "HUD/Top/Level#LocalisedText",
         "text_bulletnum": ["HUD/Bottom/Balls/Count#LocalisedText"],
-        "text_usetime": [],
+        "text_usetime": ["HUD/Top/Time#LocalisedText"],
         "obj_Expedite": "HUD/Bottom/Expedite",
         "obj_success": "Win",
         "obj_fail": "Fail",

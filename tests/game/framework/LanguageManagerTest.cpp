@@ -4,6 +4,12 @@
 #include "framework/LanguageManager.h"
 #include "support/TableFolders.h"
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <set>
+#include <string>
+
 namespace
 {
 class LanguageManagerTest : public ::testing::Test
@@ -104,3 +110,28 @@ TEST_F(LanguageManagerTest, UpdateLanguageReplacesTheTable)
     EXPECT_EQ(manager.LanguageName(), "Chinese");
 }
 } // namespace
+
+// Every language the enumeration names as Chinese ships its own table with the ids of the English
+// one, so no device or override ends on an empty table written to the data folder.
+TEST(ShippedLanguageTables, EveryChineseVariantHasAFullTable)
+{
+    const auto ids = [](const std::string& language) {
+        std::ifstream in(std::string(RINGSHOT_SOURCE_DIR) + "/assets/Config/Json/LanguageConfig_" + language + ".json");
+        const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+        std::set<std::string> found;
+        if (table.is_object())
+        {
+            for (const auto& row : table.value("dataMaps", nlohmann::json::array()))
+            {
+                found.insert(row.value("id", ""));
+            }
+        }
+        return found;
+    };
+    const std::set<std::string> english = ids("English");
+    ASSERT_GT(english.size(), 100u);
+    for (const char* language : {"Chinese", "ChineseSimplified", "ChineseTraditional"})
+    {
+        EXPECT_EQ(ids(language), english) << language;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneEvents.h"
 #include "engine/storage/AppFolders.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Button.h"
@@ -79,7 +80,12 @@ TEST_F(SoundManagerTest, AClipIsLoadedOncePerPathAndCachedUntilASceneLoad)
     EXPECT_EQ(Manager().CachedClipCount(), 1u);
     EXPECT_TRUE(log.Text().empty());
 
-    Manager().OnSceneLoaded();
+    // Only an enabled manager listens for scene loads.
+    Manager().SetEnabled(false);
+    engine::SceneEvents::sceneLoaded.Raise();
+    EXPECT_EQ(Manager().CachedClipCount(), 1u);
+    Manager().SetEnabled(true);
+    engine::SceneEvents::sceneLoaded.Raise();
     EXPECT_EQ(Manager().CachedClipCount(), 0u);
     Manager().PlayEffectOneShot(ui, SoundLayer::SoundOnce, false);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "没有找到音效Sound/sfx/ui"));
