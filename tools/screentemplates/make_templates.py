@@ -164,7 +164,7 @@ def hud():
              # Tutorial marker: the tutorial shows a copy of this stage label.
              [node("guidePos_5", rect(size=(0, 0)))]),
         # The attempt's play time, shown at each start (the in-game timer resets it).
-        node("Time", rect((0, 1), pos=(72, -62), size=(110, 44)), text("00:00", 26, outline="#2B1B5A")),
+        node("Time", rect((1, 1), pos=(-62, -140), size=(110, 40)), text("00:00", 26, outline="#2B1B5A")),
         node("BtnSettings", rect((1, 1), pos=(-62, -62), size=(88, 88)),
              [image("ingame/btn_settings", raycast=True)] + opener("SettingPanel")),
         node("Score", rect((0.5, 1), pos=(0, -150), size=(320, 64)), [image("ingame/score_bar", kind="Sliced")], [
