@@ -11,8 +11,11 @@ class AppConst
 public:
     // Constants of the asset-update scheme; nothing in the game reads them.
     static inline const std::string gamename = "";
-    // The application's product name, as shares name it.
+    // Shown on the settings and sent as the content of a share.
     static inline const std::string productName = "Ringshot";
+    static inline const std::string version = "1.0.0";
+    // The package identifier the phone stores know the game by.
+    static inline const std::string packageId = "app.ringshot";
     static constexpr bool UpdateMode = true;
     static inline const std::string ServerUrl = "http://192.168.1.100:63000/";
     static inline const std::string ServerPort = "63000";

@@ -98,6 +98,16 @@
 #include "screens/DailyRewardPanel.h"
 #include "screens/GetMorePanel.h"
 #include "screens/StorePanel.h"
+#include "screens/GameBtn.h"
+#include "screens/GameLanguage.h"
+#include "screens/GameRate.h"
+#include "screens/GameSuccessful.h"
+#include "screens/GameTitle.h"
+#include "screens/GameTypeItem.h"
+#include "screens/GameVibrate.h"
+#include "screens/GameVolume.h"
+#include "screens/SettingPanel.h"
+#include "screens/SmallDialogs.h"
 
 void RegisterGameTypes()
 {
@@ -173,6 +183,16 @@ void RegisterGameTypes()
     RegisterNewGameFail();
     RegisterGameFailAd();
     RegisterGameOpenPanel();
+    RegisterSettingPanel();
+    RegisterGameVibrate();
+    RegisterGameVolume();
+    RegisterGameRate();
+    RegisterGameBtn();
+    RegisterGameSuccessful();
+    RegisterGameTitle();
+    RegisterGameTypeItem();
+    RegisterGameLanguage();
+    RegisterSmallDialogs();
     RegisterGameWordTip();
     RegisterHoldButton();
     RegisterGameGoldPanel();

@@ -41,6 +41,7 @@
 #include "screens/NewSkinPanel.h"
 #include "framework/UIPanelManager.h"
 #include "platform/GameADManager.h"
+#include "screens/SettingPanel.h"
 #include "screens/StorePanel.h"
 
 #include <algorithm>
@@ -130,6 +131,8 @@ void NewCircleControl::OnStart()
 {
     subscriptions.push_back(NewGamePanel::eventGamePause.Connect(
         [this](bool state) { SetPauseSource(PauseSource::GamePanel, state); }));
+    subscriptions.push_back(SettingPanel::eventGamePause.Connect(
+        [this](bool state) { SetPauseSource(PauseSource::Setting, state); }));
     subscriptions.push_back(StorePanel::eventGamePause.Connect(
         [this](bool state) { SetPauseSource(PauseSource::Store, state); }));
     subscriptions.push_back(GuidePanel::eventGamePause.Connect(

@@ -36,6 +36,7 @@
 #include "screens/GameScore.h"
 #include "screens/GuideManager.h"
 #include "screens/PanelType.h"
+#include "screens/SettingPanel.h"
 
 #include <cmath>
 #include <cstdio>
@@ -122,6 +123,7 @@ void NewGamePanel::OnEnable()
     subscriptions_.push_back(GameADManager::eventAwardVideoCallBack.Connect(
         [this](const std::string& scene) { AwardVideoCallBack(scene); }));
     subscriptions_.push_back(PlayerData::eventUpdateRate.Connect([this] { UpdateRate(); }));
+    subscriptions_.push_back(SettingPanel::eventBackHome.Connect([this] { SettingPanel_eventBackHome(); }));
     subscriptions_.push_back(NewCircleControl::eventUpdateLevelProgress.Connect([this] { UpdateLevelProgress(); }));
 }
 
@@ -651,6 +653,8 @@ void NewGamePanel::OnClickedHome()
 
 void NewGamePanel::SettingPanel_eventBackHome()
 {
+    // Left mid-play: nothing of this attempt may still fire, hit or count once home shows.
+    NewCircleControl::instance().SetGamePlay(false);
     OnClickedHome();
 }
 

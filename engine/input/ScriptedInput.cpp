@@ -42,7 +42,7 @@ std::string ReadLine(const nlohmann::json& line, ScriptedInput::Entry& entry)
     auto type = line.find("type");
     if (type == line.end() || !type->is_string())
     {
-        return "\"type\" must be \"down\", \"up\", \"move\" or \"key\"";
+        return "\"type\" must be \"down\", \"up\", \"move\", \"key\" or \"text\"";
     }
     const std::string kind = type->get<std::string>();
     if (auto id = line.find("id"); id != line.end())
@@ -64,6 +64,18 @@ std::string ReadLine(const nlohmann::json& line, ScriptedInput::Entry& entry)
         entry.event.key = key->get<std::string>();
         return {};
     }
+    if (kind == "text")
+    {
+        // Typed text, as the platform's text input hands it over (UTF-8).
+        auto typed = line.find("text");
+        if (typed == line.end() || !typed->is_string())
+        {
+            return "a \"text\" line needs a \"text\" string";
+        }
+        entry.event.type = InputEvent::Type::Text;
+        entry.event.text = typed->get<std::string>();
+        return {};
+    }
     if (kind == "down")
     {
         entry.event.type = InputEvent::Type::Down;
@@ -78,7 +90,7 @@ std::string ReadLine(const nlohmann::json& line, ScriptedInput::Entry& entry)
     }
     else
     {
-        return "\"type\" must be \"down\", \"up\", \"move\" or \"key\"";
+        return "\"type\" must be \"down\", \"up\", \"move\", \"key\" or \"text\"";
     }
     auto x = line.find("x");
     auto y = line.find("y");

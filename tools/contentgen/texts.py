@@ -48,6 +48,8 @@ GAME_TEXTS = {
     163: ("Watch a video to multiply today's reward!", "观看视频，签到奖励多倍领取！"),
     166: ("Bonus level! Just for fun, nothing to lose.", "奖励关卡来啦！轻松玩，不计成绩。"),
     167: ("Bonus Level", "奖励关卡"),
+    180: ("That gift code is too long. Please check it and try again.", "兑换码太长，请检查后重试"),
+    181: ("That gift code has characters that cannot be used.", "兑换码含有无法使用的字符"),
 }
 
 TEMPLATE_TEXTS = {
@@ -122,4 +124,6 @@ TEMPLATE_TEXTS = {
     569: ("Pierce one arc with your next ball.", "下一颗小球可穿透一个圆弧。"),
     570: ("Replace a ring with an easier one.", "把一个圆环换成更简单的。"),
     571: ("Fire freely for 3 seconds.", "3秒内无限连发。"),
+    572: ("User Centre", "用户中心"),
+    573: ("Online Reward", "在线奖励"),
 }

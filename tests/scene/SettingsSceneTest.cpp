@@ -1,0 +1,191 @@
+#include "scene/ScreensSceneFixture.h"
+
+#include "data/ConfigControl.h"
+#include "framework/CommonFunc.h"
+#include "gameplay/C3PlayerControl.h"
+#include "framework/SoundLayer.h"
+#include "framework/SoundManager.h"
+#include "gameplay/GameProp_Break.h"
+#include "gameplay/NewCircleControl.h"
+#include "screens/GameVibrate.h"
+#include "screens/GuidePanel.h"
+#include "screens/SettingPanel.h"
+#include "screens/StorePanel.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+const std::string kPanels = "PanelParent/";
+const std::string kPlay = kPanels + "HomePanel/BtnPlay";
+const std::string kHomeGear = kPanels + "HomePanel/BtnSettings";
+const std::string kGame = kPanels + "NewGamePanel";
+const std::string kGameGear = kGame + "/HUD/Top/BtnSettings";
+const std::string kFire = kGame + "/HUD/Bottom/Fire";
+const std::string kSettings = kPanels + "SettingPanel/Panel/";
+const std::string kRecordOfLevelOne = "key_Constellation_Level_1000";
+
+class SettingsSceneTest : public ScreensSceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScreensSceneFixture::SetUp();
+        SettingPanel::InGameClickedCount = 0;
+        host->Answer("includeAD", true);
+        ReachHome();
+    }
+
+    // Play, then wait for a built stage with play on.
+    void EnterLevel()
+    {
+        Tap(kPlay);
+        ASSERT_TRUE(RunUntil([] { return PanelOpen(PanelName::NewGamePanel) && NewCircleControl::IsGamePlay(); },
+                             20.0))
+            << "level 1 never became playable";
+    }
+
+    static float RingAngle() { return NewCircleControl::instance().GetEulerAngles(1).z; }
+
+    // Touches on a table of buttons: the settings' own paths.
+    static void OpenSettings(const std::string& gear)
+    {
+        Tap(gear);
+        ASSERT_TRUE(PanelOpen(PanelName::SettingPanel)) << gear << " opened no settings";
+    }
+
+    static void CloseSettings() { Tap(kSettings + "BtnClose"); }
+};
+
+TEST_F(SettingsSceneTest, TheSettingsPauseTheFieldAndHoldThePauseWithTheStoreAndTheTutorial)
+{
+    EnterLevel();
+    OpenSettings(kGameGear);
+    EXPECT_TRUE(NewCircleControl::IsPause());
+    EXPECT_FALSE(NewCircleControl::IsGamePlay());
+    const float angle = RingAngle();
+    Step(60);
+    EXPECT_FLOAT_EQ(RingAngle(), angle) << "the rings kept turning under the settings";
+    EXPECT_TRUE(Shown(kSettings + "Actions/BtnHome"));
+
+    // Another pause source open over the settings keeps play stopped when the settings close.
+    struct Source
+    {
+        const char* name;
+        engine::Event<bool>& event;
+    };
+    for (Source source : {Source{"store", StorePanel::eventGamePause}, Source{"tutorial", GuidePanel::eventGamePause}})
+    {
+        SCOPED_TRACE(source.name);
+        if (!PanelOpen(PanelName::SettingPanel))
+        {
+            OpenSettings(kGameGear);
+        }
+        source.event.Raise(true);
+        CloseSettings();
+        EXPECT_FALSE(PanelOpen(PanelName::SettingPanel));
+        EXPECT_TRUE(NewCircleControl::IsPause()) << "closing the settings unpaused the " << source.name;
+        source.event.Raise(false);
+        EXPECT_FALSE(NewCircleControl::IsPause());
+    }
+    EXPECT_TRUE(NewCircleControl::IsGamePlay());
+    Step(30);
+    EXPECT_NE(RingAngle(), angle);
+}
+
+TEST_F(SettingsSceneTest, HomeFromTheSettingsDuringContinuousFireEndsTheLevelWithoutAResult)
+{
+    const std::string before = engine::KeyValueStore::GetString(kRecordOfLevelOne, "");
+    EnterLevel();
+    auto* props = Find(kGame + "/HUD/Bottom/Props")->GetComponent<GameProp_Break>();
+    ASSERT_NE(props, nullptr);
+    props->propCount(1);
+    props->OnClickedContinuous();
+    ASSERT_TRUE(GameProp_Break::IsContinuous);
+    // The finger stays on the fire button while the other one goes to the gear.
+    engine::InputEvent hold;
+    hold.type = engine::InputEvent::Type::Down;
+    hold.id = 1;
+    hold.position = TouchPoint(*Find(kFire));
+    engine::Input::Inject(hold);
+    Step(20);
+
+    OpenSettings(kGameGear);
+    Tap(kSettings + "Actions/BtnHome");
+    EXPECT_TRUE(PanelOpen(PanelName::HomePanel));
+    EXPECT_FALSE(PanelOpen(PanelName::NewGamePanel));
+    EXPECT_FALSE(PanelOpen(PanelName::SettingPanel));
+    EXPECT_FALSE(NewCircleControl::IsPause()) << "the closed settings left their pause behind";
+    Step(60 * 4);
+    EXPECT_FALSE(GameProp_Break::IsContinuous);
+    EXPECT_FALSE(NewCircleControl::IsGamePlay());
+    EXPECT_EQ(host->CountOf("finishLevel"), 0u);
+    EXPECT_EQ(engine::KeyValueStore::GetString(kRecordOfLevelOne, ""), before);
+    // Play starts the level afresh.
+    engine::InputEvent lift = hold;
+    lift.type = engine::InputEvent::Type::Up;
+    engine::Input::Inject(lift);
+    Step(2);
+    EnterLevel();
+    EXPECT_EQ(C3PlayerControl::instance().GetBallNum(),
+              ConfigControl::instance().NewLevelConf().GetValueById(1)->bullet);
+}
+
+TEST_F(SettingsSceneTest, EverySecondOpeningDuringGamesAsksForTheSettingInterstitialAndHomeNeverCounts)
+{
+    auto interstitials = [&] { return host->CountOf("loadAndShowInterstitialVideoAd"); };
+    OpenSettings(kHomeGear);
+    EXPECT_FALSE(Shown(kSettings + "Actions/BtnHome")) << "Home offered on the home screen";
+    CloseSettings();
+    OpenSettings(kHomeGear);
+    CloseSettings();
+    EXPECT_EQ(interstitials(), 0u);
+
+    EnterLevel();
+    std::vector<std::size_t> after;
+    for (int opening = 1; opening <= 4; ++opening)
+    {
+        OpenSettings(kGameGear);
+        after.push_back(interstitials());
+        CloseSettings();
+    }
+    EXPECT_EQ(after, (std::vector<std::size_t>{0, 1, 1, 2}));
+}
+
+TEST_F(SettingsSceneTest, TheSwitchesApplyAtOnceAndAreKeptAcrossARestart)
+{
+    std::vector<std::pair<std::int64_t, std::int32_t>> pulses;
+    struct Recorder : CommonFunc::VibratorPlugin
+    {
+        std::vector<std::pair<std::int64_t, std::int32_t>>* out = nullptr;
+        void StartShock(std::int64_t ms, std::int32_t amplitude) override { out->emplace_back(ms, amplitude); }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    recorder->out = &pulses;
+    CommonFunc::SetPluginOpener([recorder](const std::string&) { return recorder; });
+    CommonFunc::SetVibrateSetting(nullptr);
+
+    SoundManager& sound = SoundManager::instance();
+    ASSERT_FLOAT_EQ(sound.GetVolumeByLayer(SoundLayer::BGM), 0.0f) << "music is off on a fresh save";
+    OpenSettings(kHomeGear);
+    Tap(kSettings + "Switches/Music");
+    Tap(kSettings + "Switches/Sound");
+    Tap(kSettings + "Switches/Vibration");
+    EXPECT_FLOAT_EQ(sound.GetVolumeByLayer(SoundLayer::BGM), 1.0f);
+    EXPECT_FLOAT_EQ(sound.GetVolumeByLayer(SoundLayer::SoundOnce), 0.0f);
+    CommonFunc::HandheldVibrate(0);
+    EXPECT_TRUE(pulses.empty()) << "the vibration switch did not silence the pulses";
+
+    // The next run reads the same file.
+    engine::KeyValueStore::Close();
+    ASSERT_TRUE(engine::KeyValueStore::Open(StorePath()));
+    EXPECT_EQ(GameVibrate::GetVibrateData(), 0);
+    EXPECT_TRUE(PlayerData::instance().GetBGMState());
+    EXPECT_FALSE(PlayerData::instance().GetVolumeState());
+    Tap(kSettings + "Switches/Vibration");
+    CommonFunc::HandheldVibrate(0);
+    EXPECT_EQ(pulses.size(), 1u);
+    CommonFunc::SetPluginOpener(nullptr);
+}
+} // namespace
