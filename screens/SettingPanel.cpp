@@ -81,15 +81,11 @@ void SettingPanel::OnClosePanel(const PanelArgs& obj)
 
 void SettingPanel::OnClickedHome()
 {
-    UIPanelManager& panels = UIPanelManager::instance();
-    panels.OpenPanel(PanelName::HomePanel, {});
     // Without a home screen the player keeps the settings and the level.
-    if (!panels.PanelIsOpen(PanelName::HomePanel))
+    if (HandOverTo(PanelName::HomePanel))
     {
-        return;
+        eventBackHome.Raise();
     }
-    ClosePanel();
-    eventBackHome.Raise();
 }
 
 void SettingPanel::OnClickedShare()

@@ -76,19 +76,12 @@ struct NotYetBuilt
 // Names whose panel or template is not built yet, one per line with the panel it belongs to.
 // Delete a panel's lines when it lands: a line that no missing name matches fails the test.
 const NotYetBuilt kNotYetBuilt[] = {
-    {Kind::Panel, "SettingPanel", "SettingPanel"},
     {Kind::Panel, "GetMorePanel", "GetMorePanel"},
     {Kind::Panel, "DailyRewardPanel", "DailyRewardPanel"},
     {Kind::Panel, "AchievementPanel", "AchievementPanel"},
     {Kind::Panel, "AchieveTipPanel", "AchieveTipPanel"},
     {Kind::Sprite, "achieve_*", "AchievementPanel"},
-    {Kind::Panel, "OnlineAwardPanel", "OnlineAwardPanel"},
     {Kind::Panel, "GetRewardPanel", "GetRewardPanel"},
-    {Kind::Panel, "GDPRPanel", "GDPRPanel"},
-    {Kind::Panel, "AboutUsPanel", "AboutUsPanel"},
-    {Kind::Panel, "CDKeyPanel", "CDKeyPanel"},
-    {Kind::Panel, "RateTipPanel", "RateTipPanel"},
-    {Kind::Panel, "AgeTipUI", "AgeTipUI"},
     {Kind::Material, "skybox/sky_*", "CameraRig (sky of the colour schemes)"},
 };
 
