@@ -370,7 +370,15 @@ void AchieveManager::SaveAchievementState(const std::string& id, AchievementStat
 
 int AchieveManager::LoadAchievementProgress(AchievementType type)
 {
-    return KeyValueStore::GetInt(Format(KEY_FMT_PROGRESS, AchievementTypeName(type)), 0);
+    const std::string key = Format(KEY_FMT_PROGRESS, AchievementTypeName(type));
+    const int stored = KeyValueStore::GetInt(key, 0);
+    // Counts only grow from 0; a negative one would keep its rows out of reach for good.
+    if (stored < 0)
+    {
+        Log::Warning(Format("Saved progress {0} under {1} is negative; it reads as 0", stored, key));
+        return 0;
+    }
+    return stored;
 }
 
 void AchieveManager::SaveAchievementProgress(AchievementType type, int progress)

@@ -98,6 +98,8 @@
 #include "screens/DailyRewardPanel.h"
 #include "screens/GetMorePanel.h"
 #include "screens/StorePanel.h"
+#include "screens/AchievementPanel.h"
+#include "platform/TestVibrator.h"
 #include "screens/GameBtn.h"
 #include "screens/GameLanguage.h"
 #include "screens/GameRate.h"
@@ -193,6 +195,8 @@ void RegisterGameTypes()
     RegisterGameTypeItem();
     RegisterGameLanguage();
     RegisterSmallDialogs();
+    RegisterAchievementPanel();
+    RegisterTestVibrator();
     RegisterGameWordTip();
     RegisterHoldButton();
     RegisterGameGoldPanel();

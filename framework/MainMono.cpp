@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Templates.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
 #include "framework/AppConst.h"
@@ -377,6 +379,25 @@ void MainMono::TestConfig()
     engine::Log::Info(engine::Format("test6 = {0}", sdk.GetConfigString("test6")));
 }
 
+void MainMono::OpenTestVibrator()
+{
+    if (!DebugAllowed("OpenTestVibrator"))
+    {
+        return;
+    }
+    engine::Transform* root = UIPanelManager::instance().PanelParent();
+    if (root == nullptr)
+    {
+        return;
+    }
+    if (engine::SceneObject* open = root->GetObject().FindChild("TestVibrator"))
+    {
+        engine::Scene::Current().Destroy(open);
+        return;
+    }
+    engine::Templates::Instantiate("TestVibrator", &root->GetObject());
+}
+
 void MainMono::ExamSmallLevel()
 {
     if (!DebugAllowed("ExamSmallLevel"))
@@ -449,5 +470,6 @@ void RegisterMainMono()
         .Method("OnClickedTest", &MainMono::OnClickedTest)
         .Method("TestNewSkin", &MainMono::TestNewSkin)
         .Method("TestConfig", &MainMono::TestConfig)
-        .Method("ExamSmallLevel", &MainMono::ExamSmallLevel);
+        .Method("ExamSmallLevel", &MainMono::ExamSmallLevel)
+        .Method("OpenTestVibrator", &MainMono::OpenTestVibrator);
 }

@@ -79,6 +79,8 @@ class MainMono : public engine::Component
     void TestNewSkin();
     void TestConfig();
     void ExamSmallLevel();
+    // Shows the vibration test panel over the interface, or takes it away again.
+    void OpenTestVibrator();
 
   private:
     bool DebugAllowed(const char* operation) const;

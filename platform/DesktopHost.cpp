@@ -93,6 +93,58 @@ std::string LocalTimeText()
     return buffer;
 }
 
+// A JSON list of texts kept by the host in the data folder; an unreadable file reads as empty.
+std::vector<std::string> ReadTextList(const std::string& file, const char* what)
+{
+    std::vector<std::string> out;
+    if (file.empty() || !std::filesystem::exists(file))
+    {
+        return out;
+    }
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    json list = json::parse(text.str(), nullptr, false);
+    if (list.is_discarded() || !list.is_array())
+    {
+        engine::Log::Warning(engine::Format("Desktop host: {0} {1} is unreadable; starting empty", what, file));
+        return out;
+    }
+    for (const auto& entry : list)
+    {
+        if (entry.is_string())
+        {
+            out.push_back(entry.get<std::string>());
+        }
+    }
+    return out;
+}
+
+// Written whole through a temporary file, so a crash leaves the old list or the new one.
+void WriteTextList(const std::string& file, const std::vector<std::string>& list, const char* what)
+{
+    if (file.empty())
+    {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
+    const std::string temporary = file + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << json(list).dump() << '\n';
+        if (!out)
+        {
+            engine::Log::Warning(engine::Format("Desktop host: cannot write the {0} {1}", what, file));
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, file, error);
+    if (error)
+    {
+        engine::Log::Warning(engine::Format("Desktop host: cannot write the {0} {1}", what, file));
+    }
+}
 } // namespace
 
 DesktopHost::DesktopHost(Paths paths) : paths_(std::move(paths))
@@ -117,6 +169,7 @@ DesktopHost::Paths DesktopHost::DefaultPaths(const std::string& hostFile)
     paths.hostFile = hostFile;
     paths.analytics = engine::AppFolders::Data() + "/analytics.jsonl";
     paths.orders = engine::AppFolders::Data() + "/host_orders.json";
+    paths.giftCodes = engine::AppFolders::Data() + "/host_gift_codes.json";
     return paths;
 }
 
@@ -457,51 +510,33 @@ void DesktopHost::HandOverOpenOrders(std::uint32_t delay)
 
 void DesktopHost::LoadLedger()
 {
-    if (paths_.orders.empty() || !std::filesystem::exists(paths_.orders))
-    {
-        return;
-    }
-    std::ifstream in(paths_.orders);
-    std::stringstream text;
-    text << in.rdbuf();
-    json list = json::parse(text.str(), nullptr, false);
-    if (list.is_discarded() || !list.is_array())
-    {
-        engine::Log::Warning(engine::Format("Desktop host: order ledger {0} is unreadable; starting empty", paths_.orders));
-        return;
-    }
-    for (const auto& order : list)
-    {
-        if (order.is_string())
-        {
-            ledger_.push_back(order.get<std::string>());
-        }
-    }
+    ledger_ = ReadTextList(paths_.orders, "order ledger");
 }
 
 void DesktopHost::SaveLedger() const
 {
-    if (paths_.orders.empty())
+    WriteTextList(paths_.orders, ledger_, "order ledger");
+}
+
+std::pair<std::string, std::string> DesktopHost::RedeemCode(const std::string& code)
+{
+    // Like a real code service: each code pays once, whichever run or device redeems it.
+    if (usedCodes_.empty())
     {
-        return;
+        usedCodes_ = ReadTextList(paths_.giftCodes, "gift-code list");
     }
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(paths_.orders).parent_path(), error);
-    const std::string temporary = paths_.orders + ".tmp";
+    auto codes = settings_.find("gift_codes");
+    if (codes == settings_.end() || !codes->is_object() || !codes->contains(code) || !(*codes)[code].is_string())
     {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << json(ledger_).dump() << '\n';
-        if (!out)
-        {
-            engine::Log::Warning(engine::Format("Desktop host: cannot write the order ledger {0}", paths_.orders));
-            return;
-        }
+        return {"", "unknown code"};
     }
-    std::filesystem::rename(temporary, paths_.orders, error);
-    if (error)
+    if (std::find(usedCodes_.begin(), usedCodes_.end(), code) != usedCodes_.end())
     {
-        engine::Log::Warning(engine::Format("Desktop host: cannot write the order ledger {0}", paths_.orders));
+        return {"", "code already used"};
     }
+    usedCodes_.push_back(code);
+    WriteTextList(paths_.giftCodes, usedCodes_, "gift-code list");
+    return {(*codes)[code].get<std::string>(), ""};
 }
 
 HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, HostResult expected)
@@ -601,19 +636,14 @@ HostValue DesktopHost::Call(const std::string& method, const HostArgs& args, Hos
     }
     if (method == "useCDKEY")
     {
-        // The code itself stays out of the log.
-        const std::string code = TextArg(args, 0);
-        auto codes = settings_.find("gift_codes");
-        std::string product;
-        if (codes != settings_.end() && codes->is_object() && codes->contains(code) && (*codes)[code].is_string())
-        {
-            product = (*codes)[code].get<std::string>();
-        }
-        engine::Log::Info(product.empty() ? "Desktop host: gift code refused" : "Desktop host: gift code accepted");
-        Later(delay, [this, product] {
+        // The code is user text: it is only looked up, and stays out of the log.
+        const auto [product, refusal] = RedeemCode(TextArg(args, 0));
+        engine::Log::Info(product.empty() ? "Desktop host: gift code refused (" + refusal + ")"
+                                          : "Desktop host: gift code accepted");
+        Later(delay, [this, product, refusal] {
             if (product.empty())
             {
-                Post("UseRedemptionFailed", "invalid code");
+                Post("UseRedemptionFailed", refusal);
             }
             else
             {
@@ -671,5 +701,33 @@ std::shared_ptr<DesktopHost> DesktopHost::Install(const std::string& hostFile)
         }
     });
     InlandSdkTools::SetTransport(host);
+    // The game's vibration goes to this host's plug-in, whatever instance it asks for.
+    std::weak_ptr<DesktopHost> weak = host;
+    CommonFunc::SetPluginOpener([weak](const std::string&) -> std::shared_ptr<CommonFunc::VibratorPlugin> {
+        auto alive = weak.lock();
+        return alive ? alive->Vibrator() : nullptr;
+    });
     return host;
+}
+
+std::shared_ptr<CommonFunc::VibratorPlugin> DesktopHost::Vibrator()
+{
+    class PulseLog : public CommonFunc::VibratorPlugin
+    {
+    public:
+        explicit PulseLog(std::weak_ptr<DesktopHost> host) : host_(std::move(host)) {}
+        void StartShock(std::int64_t milliseconds, std::int32_t amplitude) override
+        {
+            engine::Log::Info(engine::Format("Desktop host: vibration pulse {0} ms at amplitude {1}", milliseconds,
+                                             amplitude));
+            if (auto host = host_.lock())
+            {
+                host->pulses_.push_back({milliseconds, amplitude});
+            }
+        }
+
+    private:
+        std::weak_ptr<DesktopHost> host_;
+    };
+    return std::make_shared<PulseLog>(weak_from_this());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/CommonFunc.h"
 #include "platform/HostTransport.h"
 
 #include <functional>
@@ -18,7 +19,7 @@
 // ("video_outcome": complete, fail, close or complete_twice; "purchase_outcome": success, fail,
 // cancel or redeliver). Like a real payment service it keeps a ledger of paid orders in the data
 // folder until the game reports each complete, and hands the open ones over again at the next start.
-class DesktopHost : public HostTransport
+class DesktopHost : public HostTransport, public std::enable_shared_from_this<DesktopHost>
 {
 public:
     enum class PromptKind
@@ -58,6 +59,7 @@ public:
         std::string hostFile;  // --host FILE; wins over both
         std::string analytics; // JSON lines, appended
         std::string orders;    // the ledger of paid orders not yet reported complete; none when empty
+        std::string giftCodes; // the gift codes already redeemed; none when empty
     };
 
     explicit DesktopHost(Paths paths);
@@ -85,6 +87,15 @@ public:
     // Paid orders the game has not yet reported complete, oldest first.
     const std::vector<std::string>& OpenOrders() const { return ledger_; }
 
+    // The vibration plug-in of this host: no motor, each pulse goes to the log and to Pulses().
+    struct Pulse
+    {
+        std::int64_t milliseconds = 0;
+        std::int32_t amplitude = 0;
+    };
+    std::shared_ptr<CommonFunc::VibratorPlugin> Vibrator();
+    const std::vector<Pulse>& Pulses() const { return pulses_; }
+
 private:
     void LoadLayer(const std::string& path);
     HostValue Answer(const std::string& method, const HostArgs& args, HostResult expected);
@@ -105,6 +116,8 @@ private:
     void HandOverOpenOrders(std::uint32_t delay);
     void LoadLedger();
     void SaveLedger() const;
+    // A gift code's answer: its product, or empty with the reason it is refused.
+    std::pair<std::string, std::string> RedeemCode(const std::string& code);
 
     struct Pending
     {
@@ -121,6 +134,8 @@ private:
     int away_ = 0;
     std::set<std::string> unknownLogged_;
     std::vector<std::string> ledger_;
+    std::vector<std::string> usedCodes_;
+    std::vector<Pulse> pulses_;
     // The open orders are handed over again once a run, at the host's start.
     bool openOrdersHandedOver_ = false;
 };

@@ -142,8 +142,10 @@ CDKeyPanel::Checked CDKeyPanel::CheckCode(const std::string& typed)
     {
         result.refusal = kTextCodeTooLong;
     }
-    else if (engine::TextLayout::EncodeUtf8(engine::TextLayout::DecodeUtf8(code)) != code)
+    else if (const std::u32string decoded = engine::TextLayout::DecodeUtf8(code);
+             engine::TextLayout::EncodeUtf8(decoded) != code || decoded.find(U'\uFFFD') != std::u32string::npos)
     {
+        // Bytes that are not UTF-8 (or were replaced as such on the way in) are no code anyone was given.
         result.refusal = kTextCodeUnreadable;
     }
     else

@@ -606,6 +606,69 @@ collection.register(sprite)
 collection.register_skins(sprite)
 
 
+# --- achievements --------------------------------------------------------------------------------
+# One badge per achievement type the table uses ("achieve_icon_<type>", asked for by bare name) and
+# three grade marks ("achieve_lv_<n>", named by the rows' icon column).
+
+def _star_glyph():
+    return path(polygon_path(star_points(50, 52, 34, 15)), stroke_width=0)
+
+
+def _ball_glyph():
+    return circle(50, 50, 22, stroke_width=0) + circle(50, 50, 34, fill="none", stroke_width=6)
+
+
+def _coin_glyph(sign):
+    mark = "M50,34 V66 M34,50 H66" if sign == "+" else "M34,50 H66"
+    return circle(50, 50, 32, fill="none", stroke_width=7) + path(mark, fill="none", stroke_width=9, stroke_linecap="round")
+
+
+def _constellation_glyph():
+    pts = [(20, 70), (38, 40), (60, 52), (80, 26)]
+    out = path("M" + " L".join("%d,%d" % p for p in pts), fill="none", stroke_width=5, stroke_linejoin="round")
+    for x, y in pts:
+        out += circle(x, y, 8, stroke_width=0)
+    return out
+
+
+def _tick_glyph():
+    return path("M24,52 L42,70 L78,30", fill="none", stroke_width=12, stroke_linecap="round", stroke_linejoin="round")
+
+
+ACHIEVEMENT_BADGES = {
+    2: (P.blue, _ball_glyph),                 # balls fired
+    3: (P.orange, lambda: _coin_glyph("+")),  # gold earned
+    4: (P.orange, lambda: _coin_glyph("-")),  # gold spent
+    6: (P.violet_family, S.gem_shape),        # ball skins owned
+    7: (P.red, S.burst_shape),                # powers used
+    9: (P.green, S.more_shape),               # prop cubes hit
+    10: (P.orange, S.target_shape),           # gold centres broken
+    11: (P.blue, S.replace_shape),            # colour arcs broken
+    13: (P.red, _tick_glyph),                 # everything done
+    14: (P.orange, _star_glyph),              # stars collected
+    15: (P.violet_family, _constellation_glyph),  # constellations passed
+    16: (P.green, S.gift_shape),              # sign-ins
+}
+
+for _type, (_family, _shape) in ACHIEVEMENT_BADGES.items():
+    icon("Image", "achieve_icon_%d" % _type, 96, note="achievement badge")(
+        lambda d, f=_family, g=_shape: S.glossy_round_button(d, 50, 47, 44, f) + S.glyph(g()))
+
+GRADE_COLOURS = {1: ("#f2b27a", "#b8642e"), 2: ("#f2f4ff", "#9aa2c8"), 3: (P.gold_light, P.gold_mid)}
+
+for _grade, (_light, _dark) in GRADE_COLOURS.items():
+    def _draw(d, grade=_grade, light=_light, dark=_dark):
+        face = d.linear([(0, light), (1, dark)])
+        out = circle(50, 52, 44, fill=P.ink, fill_opacity=0.4) + circle(50, 50, 44, fill=face)
+        out += circle(50, 50, 38, fill="none", stroke=P.white, stroke_opacity=0.5, stroke_width=3)
+        for i in range(grade):
+            x = 50 + (i - (grade - 1) / 2.0) * 24
+            out += path(polygon_path(star_points(x, 52, 13, 6)), fill=P.white)
+        return out
+
+    icon("Image", "achieve_lv_%d" % _grade, 44, note="achievement grade")(_draw)
+
+
 # --- build -------------------------------------------------------------------------------------
 
 def manifest(sprites):

@@ -78,9 +78,6 @@ struct NotYetBuilt
 const NotYetBuilt kNotYetBuilt[] = {
     {Kind::Panel, "GetMorePanel", "GetMorePanel"},
     {Kind::Panel, "DailyRewardPanel", "DailyRewardPanel"},
-    {Kind::Panel, "AchievementPanel", "AchievementPanel"},
-    {Kind::Panel, "AchieveTipPanel", "AchieveTipPanel"},
-    {Kind::Sprite, "achieve_*", "AchievementPanel"},
     {Kind::Panel, "GetRewardPanel", "GetRewardPanel"},
     {Kind::Material, "skybox/sky_*", "CameraRig (sky of the colour schemes)"},
 };

@@ -240,6 +240,30 @@ TEST_F(AchieveManagerTest, AnUnknownStoredStateReadsAsNotCompleted)
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
+TEST_F(AchieveManagerTest, BadSavedProgressReadsNeutrallyAndClaimsStillPayOnce)
+{
+    // Negative, far past every target, and stored states for ids no row has.
+    KeyValueStore::SetInt("AchievementProgress_CubeKillNum", -40);
+    KeyValueStore::SetInt("AchievementProgress_SkillUseNum", 2000000000);
+    KeyValueStore::SetInt("AchievementState_99", 1);
+    LogCapture log;
+    UseAchievements({{"1", AchievementType::CubeKillNum, 5}, {"2", AchievementType::SkillUseNum, 3, 20},
+                     {"3", AchievementType::SkillUseNum, 10, 30}});
+    EXPECT_EQ(Progress(AchievementType::CubeKillNum), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(Tracker().CanGetRewardCount(), 0);
+
+    Tracker().TriggerEnter(AchievementType::SkillUseNum);
+    EXPECT_EQ(Ids(Tracker().UncompletedList), std::vector<std::string>{"1"});
+    const int before = PlayerData::instance().GetPlayerGold();
+    for (int round = 0; round < 2; ++round)
+    {
+        Tracker().GetAchieveReward(Info("2"), nullptr);
+        Tracker().GetAchieveReward(Info("3"), nullptr);
+    }
+    EXPECT_EQ(PlayerData::instance().GetPlayerGold() - before, Info("2").Data.reward + Info("3").Data.reward);
+}
+
 TEST_F(AchieveManagerTest, ARefreshCompletesRowsWhateverChanged)
 {
     KeyValueStore::SetInt("AchievementProgress_CubeKillNum", 5);

@@ -31,6 +31,7 @@ protected:
         paths_.overrides = root_ + "/data/host.json";
         paths_.analytics = root_ + "/data/analytics.jsonl";
         paths_.orders = root_ + "/data/host_orders.json";
+        paths_.giftCodes = root_ + "/data/host_gift_codes.json";
         Write(paths_.defaults, json{{"switches", {{"share", true}, {"kefu", false}}},
                                     {"answers", {{"includeAD", true}, {"getChannelName", "desktop"}}},
                                     {"config", {{"test1", true}, {"test4", 4}, {"test6", "six"}}},
@@ -196,7 +197,7 @@ const SimulatedCase kSimulated[] = {
     {"GiftCodeAccepted", "useCDKEY", {std::string("SPRING")}, json{{"gift_codes", {{"SPRING", "gift_2"}}}},
      "UseRedemptionSuccess", "gift_2"},
     {"GiftCodeRefused", "useCDKEY", {std::string("WRONG")}, json::object(), "UseRedemptionFailed",
-     "invalid code"},
+     "unknown code"},
     {"UndeliveredOrderHandedOver", "checkPay", {}, json{{"undelivered_orders", {"gold_3"}}}, "CheckPayCallBack",
      "gold_3"},
 };
@@ -290,6 +291,21 @@ TEST_F(DesktopHostTest, GiftCodesStayOutOfTheLog)
     host->Call("useCDKEY", {std::string("OTHER-CODE-7")}, HostResult::Void);
     EXPECT_FALSE(log.Contains("SECRET-CODE-42"));
     EXPECT_FALSE(log.Contains("OTHER-CODE-7"));
+}
+
+TEST_F(DesktopHostTest, AGiftCodePaysOnceAlsoAcrossARestart)
+{
+    auto redeem = [&](const std::string& code) {
+        host_->Call("useCDKEY", {code}, HostResult::Void);
+        auto answers = Deliveries(10);
+        return answers.size() == 1 ? answers[0].method + ":" + answers[0].text : std::string("none");
+    };
+    Make()->PatchSettings(json{{"gift_codes", {{"SPRING", "gift_2"}, {"AUTUMN", "gift_3"}}}});
+    EXPECT_EQ(redeem("SPRING"), "UseRedemptionSuccess:gift_2");
+    EXPECT_EQ(redeem("SPRING"), "UseRedemptionFailed:code already used");
+    Make()->PatchSettings(json{{"gift_codes", {{"SPRING", "gift_2"}, {"AUTUMN", "gift_3"}}}});
+    EXPECT_EQ(redeem("SPRING"), "UseRedemptionFailed:code already used");
+    EXPECT_EQ(redeem("AUTUMN"), "UseRedemptionSuccess:gift_3");
 }
 
 TEST_F(DesktopHostTest, ShippedSettingsParseAndOpenEverySwitch)

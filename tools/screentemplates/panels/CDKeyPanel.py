@@ -7,8 +7,7 @@ def build():
     box = node("Input", rect(pos=(0, 20), size=(420, 84)),
                [image("common/panel_light", raycast=True, kind="Sliced"),
                 {"type": "InputField", "fields": {"textComponent": "Panel/Input/Text#LocalisedText",
-                                                  "placeholder": "Panel/Input/Placeholder#LocalisedText",
-                                                  "characterLimit": 32}}],
+                                                  "placeholder": "Panel/Input/Placeholder#LocalisedText"}}],
                [node("Text", rect((0, 0), (1, 1), size=(-40, -10)), text("", 30, shadow=False)),
                 node("Placeholder", rect((0, 0), (1, 1), size=(-40, -10)),
                      text("", 26, "#8D88C0", text_id=531, shadow=False))])
