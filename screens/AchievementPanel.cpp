@@ -20,7 +20,7 @@
 #include "framework/UIPanelManager.h"
 #include "platform/GameADManager.h"
 #include "platform/InlandSdkTools.h"
-#include "screens/GoldFlights.h"
+#include "screens/GameGoldPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,7 +175,7 @@ void AchievementItem::OnClickedGetReward()
         {
             item->SetValue(info);
         }
-        FlyGoldToCounter(info->Data.reward, origin != nullptr ? &origin->GetTransform() : nullptr);
+        GameGoldPanel::FlyGoldToCounter(info->Data.reward, origin);
     });
 }
 

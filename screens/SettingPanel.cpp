@@ -12,7 +12,7 @@
 #include "framework/MainMono.h"
 #include "framework/UIPanelManager.h"
 #include "platform/GameADManager.h"
-#include "screens/GoldFlights.h"
+#include "screens/GameGoldPanel.h"
 
 #include <chrono>
 
@@ -111,7 +111,7 @@ void SettingPanel::ShareCallBack()
     }
     const int gold = ConstData::Share_coin_num();
     save.SetPlayerGold(gold, true);
-    FlyGoldToCounter(gold);
+    GameGoldPanel::FlyGoldToCounter(gold, GameGoldPanel::centerTrans.Get());
 }
 
 void SettingPanel::OnClickedAboutUs()

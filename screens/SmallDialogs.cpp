@@ -16,7 +16,7 @@
 #include "platform/GameADManager.h"
 #include "platform/InlandSdkTools.h"
 #include "platform/PurchaserManager.h"
-#include "screens/GoldFlights.h"
+#include "screens/GameGoldPanel.h"
 
 namespace
 {
@@ -222,8 +222,7 @@ void RateTipPanel::GotoMarketReward()
         return;
     }
     save.SetPlayerGold(kReward, true);
-    engine::SceneObject* origin = trans_gold.Get();
-    FlyGoldToCounter(kReward, origin != nullptr ? &origin->GetTransform() : nullptr);
+    GameGoldPanel::FlyGoldToCounter(kReward, trans_gold.Get());
     save.SetGotoMarket();
     UIPanelManager::instance().ClosePanel(PanelName::RateTipPanel);
 }

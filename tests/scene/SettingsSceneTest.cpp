@@ -10,6 +10,7 @@
 #include "screens/GameVibrate.h"
 #include "screens/GuidePanel.h"
 #include "screens/SettingPanel.h"
+#include "screens/SmallDialogs.h"
 #include "screens/StorePanel.h"
 
 #include <cstdint>
@@ -187,5 +188,31 @@ TEST_F(SettingsSceneTest, TheSwitchesApplyAtOnceAndAreKeptAcrossARestart)
     CommonFunc::HandheldVibrate(0);
     EXPECT_EQ(pulses.size(), 1u);
     CommonFunc::SetPluginOpener(nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F(SettingsSceneTest, TheRatingPaysOnceForOneTripToTheRatingPageAndTheOfferGoes)
+{
+    host->Answer("showMarket", true);
+    const int before = PlayerData::instance().GetPlayerGold();
+    // An answer nobody asked for pays nothing (and finds no dialog to fly from).
+    host->Inject("GotoMarketCallBack", "");
+    Step(5);
+    EXPECT_EQ(PlayerData::instance().GetPlayerGold(), before);
+
+    OpenSettings(kHomeGear);
+    ASSERT_TRUE(Shown(kSettings + "Actions/BtnRate"));
+    Tap(kSettings + "Actions/BtnRate");
+    ASSERT_TRUE(PanelOpen(PanelName::RateTipPanel));
+    Tap(kPanels + "RateTipPanel/Panel/BtnMarket");
+    EXPECT_EQ(host->CountOf("gotoMarket"), 1u);
+    host->Inject("GotoMarketCallBack", "");
+    host->Inject("GotoMarketCallBack", "");
+    Step(60 * 3);
+    EXPECT_EQ(PlayerData::instance().GetPlayerGold(), before + RateTipPanel::kReward);
+    EXPECT_FALSE(PanelOpen(PanelName::RateTipPanel));
+    EXPECT_FALSE(Shown(kSettings + "Actions/BtnRate")) << "the rating offer stayed after the rating";
 }
 } // namespace
