@@ -45,9 +45,12 @@ void ResetLocal(engine::SceneObject& obj)
 void C3PlayerControl::OnCreate()
 {
     SingletonMono<C3PlayerControl>::OnCreate();
-    // Balls pass through each other and through the surface only the replace prop's button ray looks for.
+    // Balls pass through each other. The surface only the replace prop's button ray looks for
+    // touches nothing: a field-wide box overlapping every arc's mesh would cost a contact test per
+    // triangle each step.
     engine::Physics::LayerCollision(FieldLayers::Ball, FieldLayers::Ball, false);
-    engine::Physics::LayerCollision(FieldLayers::Ball, FieldLayers::Ignore, false);
+    for (int layer = 0; layer < engine::kPhysicsLayerCount; ++layer)
+        engine::Physics::LayerCollision(FieldLayers::Ignore, layer, false);
 }
 
 void C3PlayerControl::OnStart()
