@@ -112,6 +112,11 @@ void BaseArchive<void>::LogBadOverride(const std::string& path, const std::strin
                                       path, error));
 }
 
+void BaseArchive<void>::LogRowlessOverride(const std::string& path)
+{
+    engine::Log::Info(engine::Format("Table file {0} has no rows; it is ignored and the shipped table is used", path));
+}
+
 void BaseArchive<void>::LogBadResource(const std::string& resourcePath, const std::string& error)
 {
     engine::Log::Error(engine::Format("Shipped table {0} cannot be used ({1}); the table is empty", resourcePath, error));

@@ -45,6 +45,7 @@ protected:
     static void LogMissing(const std::string& resourcePath);
     static void LogBadOverride(const std::string& path, const std::string& error);
     static void LogBadResource(const std::string& resourcePath, const std::string& error);
+    static void LogRowlessOverride(const std::string& path);
 };
 
 // A table stored as one JSON document named after its class. T names itself with a static kName and
@@ -87,43 +88,66 @@ public:
         return LoadShippedText(file);
     }
 
+    // The writable file wins when it holds rows; else the shipped table. Nothing in the writable
+    // folder is ever overwritten here: an empty, row-less or broken file there is someone's and stays.
     static T LoadArchiveJson(const std::string& file)
     {
-        std::string overridePath = GetFilePath(file);
-        bool keepOverride = false;
+        const std::string overridePath = GetFilePath(file);
+        std::optional<T> rowless;
+        bool overrideExists = false;
         if (auto text = ReadFile(overridePath))
         {
+            overrideExists = true;
+            T table;
+            std::string error;
             if (text->empty())
             {
-                return SaveEmpty(file);
+                rowless = T();
             }
-            T table;
-            std::string error;
-            if (FromText(*text, table, error))
+            else if (FromText(*text, table, error))
             {
-                return table;
+                if (!table.dataMaps.empty())
+                {
+                    return table;
+                }
+                rowless = std::move(table);
             }
-            // Someone's edited file: say so, play with the shipped table, and never overwrite it.
-            LogBadOverride(overridePath, error);
-            keepOverride = true;
-        }
-        std::string text = keepOverride ? ReadResource(GetFileResoucesPath(file)).value_or("") : LoadShippedText(file);
-        if (!text.empty())
-        {
-            T table;
-            std::string error;
-            if (FromText(text, table, error))
+            else
             {
-                return table;
+                LogBadOverride(overridePath, error);
             }
-            LogBadResource(GetFileResoucesPath(file), error);
-            return T();
         }
-        if (keepOverride)
+        const std::string resourcePath = GetFileResoucesPath(file);
+        const std::optional<std::string> text = ReadResource(resourcePath);
+        if (!text)
         {
-            return T();
+            LogMissing(resourcePath);
+            return rowless.value_or(T());
         }
-        return SaveEmpty(file);
+        if (text->empty())
+        {
+            return rowless.value_or(T());
+        }
+        T table;
+        std::string error;
+        if (!FromText(*text, table, error))
+        {
+            LogBadResource(resourcePath, error);
+            return rowless.value_or(T());
+        }
+        if (rowless)
+        {
+            if (table.dataMaps.empty())
+            {
+                return *rowless;
+            }
+            LogRowlessOverride(overridePath);
+        }
+        if (!overrideExists && autoWriteIfNotExit)
+        {
+            SaveText(file, *text);
+        }
+        return table;
     }
 
     static T LoadArchiveJson() { return LoadArchiveJson(T::kName); }
@@ -189,12 +213,6 @@ private:
         return *text;
     }
 
-    static T SaveEmpty(const std::string& file)
-    {
-        T table;
-        SaveArchiveJson(table, file);
-        return table;
-    }
 };
 
 } // namespace Config

@@ -5,6 +5,11 @@
 #include "framework/LanguageConfig.h"
 #include "support/TableFolders.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 namespace
 {
 const char* kShipped = R"({"dataMaps":[{"id":0,"score":10,"skillbar":0.5},{"id":1,"score":20,"skillbar":0.1}]})";
@@ -66,31 +71,89 @@ TEST_F(BaseArchiveTest, AutoWriteCopiesTheShippedTextToTheWritableFolder)
     EXPECT_EQ(TableFolders::Read(folders.OverrideFile("ScoreConfig")), kShipped);
 }
 
-TEST_F(BaseArchiveTest, MissingTableIsWrittenEmptyAndKeepsWinning)
+// What the writable folder holds is never overwritten, and a file there without rows never hides
+// a shipped table that has rows.
+struct RowlessCase
 {
+    const char* name;
+    const char* override; // null: no file
+    const char* shipped;  // null: no shipped table
+    std::size_t rows;
+    const char* infoLine; // null: no info line
+};
+
+class BaseArchiveRowlessTest : public BaseArchiveTest, public ::testing::WithParamInterface<RowlessCase>
+{
+};
+
+TEST_P(BaseArchiveRowlessTest, NothingIsWrittenAndTheShippedRowsAreUsed)
+{
+    const RowlessCase& c = GetParam();
+    if (c.override != nullptr)
     {
+        folders.Override("ScoreConfig", c.override);
+    }
+    if (c.shipped != nullptr)
+    {
+        folders.Ship("ScoreConfig", c.shipped);
+    }
+    for (bool autoWrite : {false, true})
+    {
+        SCOPED_TRACE(autoWrite ? "auto-write on" : "auto-write off");
+        ScoreConfig::SetAutoWriteSingle(autoWrite);
         engine::LogCapture log;
         ScoreConfig table = ScoreConfig::LoadArchiveJson();
-        EXPECT_TRUE(table.dataMaps.empty());
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "在Config/Json/ScoreConfig 中没有找到配置表")) << log.Text();
-        EXPECT_EQ(TableFolders::Read(folders.OverrideFile("ScoreConfig")), R"({"dataMaps":[]})");
+        EXPECT_EQ(table.dataMaps.size(), c.rows);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0) << log.Text();
+        if (c.infoLine != nullptr)
+        {
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Info, c.infoLine)) << log.Text();
+        }
+        if (c.override != nullptr)
+        {
+            EXPECT_EQ(TableFolders::Read(folders.OverrideFile("ScoreConfig")), c.override);
+        }
+        else if (c.shipped == nullptr || std::string(c.shipped).empty())
+        {
+            EXPECT_FALSE(TableFolders::Exists(folders.OverrideFile("ScoreConfig")));
+        }
     }
-    // A later run reads the written file quietly, even once a shipped table exists.
-    folders.Ship("ScoreConfig", kShipped);
-    engine::LogCapture log;
-    ScoreConfig table = ScoreConfig::LoadArchiveJson();
-    EXPECT_TRUE(table.dataMaps.empty());
-    EXPECT_EQ(log.Text(), "");
 }
 
-TEST_F(BaseArchiveTest, EmptyShippedTextCountsAsMissingWithoutALogLine)
+INSTANTIATE_TEST_SUITE_P(
+    Files, BaseArchiveRowlessTest,
+    ::testing::Values(RowlessCase{"NeitherFile", nullptr, nullptr, 0, "在Config/Json/ScoreConfig 中没有找到配置表"},
+                      RowlessCase{"EmptyShippedText", nullptr, "", 0, nullptr},
+                      RowlessCase{"ZeroByteOverride", "", kShipped, 2, "has no rows; it is ignored"},
+                      RowlessCase{"NoRowsOverride", R"({"dataMaps":[]})", kShipped, 2, "has no rows; it is ignored"},
+                      RowlessCase{"ZeroByteOverrideNothingShipped", "", nullptr, 0, "没有找到配置表"},
+                      RowlessCase{"NoRowsEither", R"({"dataMaps":[]})", R"({"dataMaps":[]})", 0, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BaseArchiveTest, AMissingTableLeavesNothingBehindThatHidesALaterShippedOne)
 {
-    folders.Ship("ScoreConfig", "");
+    EXPECT_TRUE(ScoreConfig::LoadArchiveJson().dataMaps.empty());
+    EXPECT_FALSE(TableFolders::Exists(folders.OverrideFile("ScoreConfig")));
+    // The next version ships it.
+    folders.Ship("ScoreConfig", kShipped);
+    EXPECT_EQ(ScoreConfig::LoadArchiveJson().dataMaps.size(), 2u);
+}
+
+TEST_F(BaseArchiveTest, AReadOnlyTableFolderLoadsQuietly)
+{
+    if (geteuid() == 0)
+    {
+        GTEST_SKIP() << "root writes into read-only folders";
+    }
+    folders.Ship("ScoreConfig", kShipped);
+    std::filesystem::create_directories(folders.OverrideFolder());
+    std::filesystem::permissions(folders.OverrideFolder(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_exec);
     engine::LogCapture log;
-    ScoreConfig table = ScoreConfig::LoadArchiveJson();
-    EXPECT_TRUE(table.dataMaps.empty());
-    EXPECT_EQ(log.Text(), "");
-    EXPECT_TRUE(TableFolders::Exists(folders.OverrideFile("ScoreConfig")));
+    EXPECT_EQ(ScoreConfig::LoadArchiveJson().dataMaps.size(), 2u);
+    EXPECT_TRUE(Config::LanguageConfig::LoadArchiveJson().dataMaps.empty()) << "not shipped here";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0) << log.Text();
+    std::filesystem::permissions(folders.OverrideFolder(), std::filesystem::perms::owner_all);
 }
 
 struct BadOverrideCase

@@ -74,7 +74,8 @@ TEST_F(LanguageManagerTest, MissingIdShowsNullAndWarns)
     }
 }
 
-TEST_F(LanguageManagerTest, LanguageWithoutTableShowsNullAndWritesAnEmptyTable)
+// Nothing is left behind that would hide the language once a later version ships it.
+TEST_F(LanguageManagerTest, LanguageWithoutTableShowsNullAndWritesNothing)
 {
     folders.Ship("LanguageConfig_Chinese", R"({"dataMaps":[{"id":"1","value":"一"}]})");
     LanguageManager manager;
@@ -82,8 +83,7 @@ TEST_F(LanguageManagerTest, LanguageWithoutTableShowsNullAndWritesAnEmptyTable)
     manager.UpdateLanguage(DeviceLanguage::ChineseTraditional);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Config/Json/LanguageConfig_ChineseTraditional")) << log.Text();
     EXPECT_EQ(manager.GetTextById(1), "null");
-    EXPECT_EQ(TableFolders::Read(folders.OverrideFile("LanguageConfig_ChineseTraditional")),
-              R"({"class_name":"","dataMaps":[]})");
+    EXPECT_FALSE(TableFolders::Exists(folders.OverrideFile("LanguageConfig_ChineseTraditional")));
 }
 
 TEST_F(LanguageManagerTest, TheGamesManagerLoadsTheCurrentLanguageOnce)
