@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "data/ConfigControl.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "gameplay/LevelData.h"
 #include "gameplay/OneCircleData.h"
@@ -142,6 +145,77 @@ TEST_F(RingCountTest, NestedSlotsAddTheirRowAndLoopsOrMissingRowsAddNothing)
     }
     EXPECT_EQ(levels.GetNestedValue(10, 11), levels.GetValueById(11));
     EXPECT_EQ(levels.GetNestedValue(20, 21), nullptr);
+}
+
+namespace
+{
+// The stages a row builds, walked as the field walks nested slots: itself and, for every slot the
+// table lets it open, what that row builds. The deepest level reached goes to depth.
+int BuiltStages(const SmallLevelConfig& levels, const CircleData& row, int level, int& depth)
+{
+    depth = std::max(depth, level);
+    int stages = 1;
+    for (const OneCircleData& ring : row.AllCircle())
+    {
+        for (const ArcItemData& arc : ring.HitState)
+        {
+            if (arc.arcType == ArcTypeEnum::Level)
+            {
+                if (const CircleData* nested = levels.GetNestedValue(row.id, arc.levelId))
+                {
+                    stages += BuiltStages(levels, *nested, level + 1, depth);
+                }
+            }
+        }
+    }
+    return stages;
+}
+} // namespace
+
+// Hostile nesting: a fan-out that doubles at every row, a long chain, and nesting within the limits
+// as the shipped levels have it.
+TEST_F(RingCountTest, NestingStopsAtTheLimitsWithALineAndBuildsTheRest)
+{
+    struct Case
+    {
+        const char* name;
+        int rows;
+        const char* slots; // the nested slots of row k, "{0}" standing for row k + 1
+        int stages;
+        int depth;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"FanOutOfEleven", 11, "3:{0},3:{0}", 7, 3, "more than 4 deep"},
+        {"WideFanOut", 3, "3:{0},3:{0},3:{0},3:{0},3:{0}", 1, 1, "would build more than 16 stages"},
+        {"ChainOf300", 300, "1,3:{0}", 4, 4, "more than 4 deep"},
+        {"ShippedShape", 2, "1,3:{0},3:{0}", 3, 2, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SmallLevelConfig levels;
+        for (int k = 1; k <= c.rows; ++k)
+        {
+            const std::string next = std::to_string(k + 1);
+            levels.dataMaps.push_back(Row(k, {k < c.rows ? engine::Format(c.slots, next) : std::string("1,1")}));
+        }
+        ConfigControl::instance().Use(levels);
+        const SmallLevelConfig& used = ConfigControl::instance().SmallLevelConf();
+        engine::LogCapture log;
+        int depth = 0;
+        EXPECT_EQ(BuiltStages(used, *used.GetValueById(1), 1, depth), c.stages);
+        EXPECT_EQ(depth, c.depth);
+        EXPECT_LE(c.stages, SmallLevelConfig::kMaxStagesPerStage);
+        if (c.line != nullptr)
+        {
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.line)) << log.Text();
+        }
+        else
+        {
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Text();
+        }
+    }
 }
 
 TEST_F(RingCountTest, MissingScoreRowScoresZeroWithAnErrorLine)
