@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "data/ConfigControl.h"
+#include "data/TableLimits.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
@@ -22,7 +26,18 @@ int ReadBlockSize(const char* id)
 
 int ConstData::ReadInt(const std::string& id)
 {
-    return ConfigControl::instance().GameDataConf().GetValueById_Int(id);
+    const int value = ConfigControl::instance().GameDataConf().GetValueById_Int(id);
+    if (value >= -TableLimits::kMaxScore && value <= TableLimits::kMaxScore)
+    {
+        return value;
+    }
+    // Said once per value: these are read every frame.
+    static std::set<std::pair<std::string, int>> said;
+    if (said.emplace(id, value).second)
+    {
+        return TableLimits::Clamp(value, -TableLimits::kMaxScore, TableLimits::kMaxScore, "GameDataConfig", id);
+    }
+    return value < 0 ? -TableLimits::kMaxScore : TableLimits::kMaxScore;
 }
 
 float ConstData::ReadFloat(const std::string& id)

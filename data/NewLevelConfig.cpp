@@ -1,6 +1,8 @@
 #include "data/NewLevelConfig.h"
 
+#include "data/TableLimits.h"
 #include "data/TableLookup.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
 NewLevelValue* NewLevelConfig::GetValueById(int id)
@@ -11,6 +13,15 @@ NewLevelValue* NewLevelConfig::GetValueById(int id)
 NewLevelValue* NewLevelConfig::GetLevelByIdx(int idx)
 {
     return const_cast<NewLevelValue*>(TableLookup::At(dataMaps, idx));
+}
+
+void NewLevelConfig::OnParseAfter()
+{
+    for (NewLevelValue& row : dataMaps)
+    {
+        row.bullet = TableLimits::Clamp(row.bullet, 0, TableLimits::kMaxBalls, kName,
+                                        engine::Format("bullet of row {0}", row.id));
+    }
 }
 
 void NewLevelConfig::DebugAllScore()

@@ -19,6 +19,8 @@ public:
     int GetLevelCount() const { return static_cast<int>(dataMaps.size()); }
     NewLevelValue* GetLevelByIdx(int idx);
 
+    // Ball stocks beyond any content are held at TableLimits::kMaxBalls, with a warning.
+    void OnParseAfter() override;
     // One information line per row with its maximum score.
     void DebugAllScore();
 };

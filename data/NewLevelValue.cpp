@@ -6,6 +6,7 @@
 
 #include "data/ConfigControl.h"
 #include "data/ConstData.h"
+#include "data/TableLimits.h"
 #include "data/TableText.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -123,12 +124,13 @@ int NewLevelValue::GetAllScore()
     {
         if (const CircleData* row = config.SmallLevelConf().GetValueById(stage.LevelID))
         {
-            score += row->GetAllScore() + stageScore;
-            arcs += row->GetCanHitNum();
+            score = TableLimits::SaturatingAdd(score, static_cast<long long>(row->GetAllScore()) + stageScore);
+            arcs = TableLimits::SaturatingAdd(arcs, row->GetCanHitNum());
         }
     }
-    int bonus = ConstData::SCORE_GOOD() + ConstData::SCORE_PREFECT() * (arcs - 4) + ConstData::SCORE_COOL();
-    float base = static_cast<float>(score + bonus);
+    const long long bonus = static_cast<long long>(ConstData::SCORE_GOOD()) +
+                            static_cast<long long>(ConstData::SCORE_PREFECT()) * (arcs - 4) + ConstData::SCORE_COOL();
+    float base = static_cast<float>(TableLimits::SaturatingAdd(score, bonus));
     three_star_score = Threshold(base, ConstData::STARSCORE_3());
     two_star_score = Threshold(base, ConstData::STARSCORE_2());
     one_star_score = Threshold(base, ConstData::STARSCORE_1());

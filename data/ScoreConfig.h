@@ -27,4 +27,6 @@ public:
     std::vector<ScoreValue> dataMaps;
 
     const ScoreValue* GetValueById(int id) const;
+    // Scores beyond any content are held at TableLimits::kMaxScore, with a warning.
+    void OnParseAfter() override;
 };

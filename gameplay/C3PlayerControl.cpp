@@ -3,6 +3,7 @@
 #include "data/AchieveManager.h"
 #include "data/ConfigControl.h"
 #include "data/PlayerData.h"
+#include "data/TableLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
@@ -233,7 +234,7 @@ void C3PlayerControl::UpdateBulletNum(int num)
     {
         return;
     }
-    CurBallNum(_curballnum + num);
+    CurBallNum(TableLimits::SaturatingAdd(_curballnum, num));
     std::erase_if(usedballs, [](const engine::ObjectRef& ref) { return ref.IsNull(); });
     if (_curballnum <= 0 && usedballs.empty())
     {

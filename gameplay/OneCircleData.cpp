@@ -1,6 +1,7 @@
 #include "gameplay/OneCircleData.h"
 
 #include "data/ConfigControl.h"
+#include "data/TableLimits.h"
 #include "gameplay/CircleData.h"
 #include "gameplay/RingText.h"
 
@@ -23,7 +24,7 @@ namespace
 template <typename Base, typename Nested>
 int CountArcs(const OneCircleData& ring, Base base, Nested nested)
 {
-    int total = 0;
+    long long total = 0;
     for (const ArcItemData& arc : ring.HitState)
     {
         switch (arc.arcType)
@@ -45,7 +46,7 @@ int CountArcs(const OneCircleData& ring, Base base, Nested nested)
             break;
         }
     }
-    return total;
+    return TableLimits::SaturatingAdd(total, 0);
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "data/ConstData.h"
 #include "data/NewLevelValue.h"
 #include "data/PlayerData.h"
+#include "data/TableLimits.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -95,7 +96,8 @@ void GameScore::ClearData()
 
 int GameScore::BulletScore() const
 {
-    return C3PlayerControl::instance().GetBallNum() * ConstData::SCORE_BULLET();
+    return TableLimits::SaturatingAdd(0, static_cast<long long>(C3PlayerControl::instance().GetBallNum()) *
+                                             ConstData::SCORE_BULLET());
 }
 
 void GameScore::OnBreakGlass(int circleidx, int num)
@@ -106,12 +108,12 @@ void GameScore::OnBreakGlass(int circleidx, int num)
         engine::Log::Error(engine::Format("GameScore: ScoreConfig has no row {0}; the break scores 0", circleidx));
         return;
     }
-    curscore(_curscore + num * row->score);
+    curscore(TableLimits::SaturatingAdd(_curscore, static_cast<long long>(num) * row->score));
 }
 
 void GameScore::NewCircleControl_eventContinueHit(HitType hittype)
 {
-    curscore(_curscore + CommonFunc::GetHitScoreByHitType(hittype));
+    curscore(TableLimits::SaturatingAdd(_curscore, CommonFunc::GetHitScoreByHitType(hittype)));
 }
 
 float GameScore::SliderValue(int score, int one, int two, int three, float oneShare, float twoShare)
@@ -248,7 +250,7 @@ engine::Routine GameScore::ShowBulletToScore()
     }
     co_await engine::WaitSeconds{static_cast<float>(oldStars) * time_star / 3.0f};
 
-    const int endScore = _curscore + BulletScore();
+    const int endScore = TableLimits::SaturatingAdd(_curscore, BulletScore());
     const int balls = C3PlayerControl::instance().GetBallNum();
     if (engine::Animator* fly = ani_buttleFly.Get())
     {

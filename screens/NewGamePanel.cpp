@@ -7,6 +7,7 @@
 #include "data/ConstellationConfig.h"
 #include "data/NewLevelValue.h"
 #include "data/PlayerData.h"
+#include "data/TableLimits.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -386,7 +387,7 @@ void NewGamePanel::GameWin()
         }
     }
     GameScore* score = gameScore.Get();
-    SaveLevelData(score != nullptr ? score->curscore() + score->BulletScore() : 0);
+    SaveLevelData(score != nullptr ? TableLimits::SaturatingAdd(score->curscore(), score->BulletScore()) : 0);
 
 }
 

@@ -109,6 +109,23 @@ TEST_F(LevelAttemptTest, TouchesPlayBigLevelOneFromHomeToTheWinViewAndTheRecordI
     EXPECT_EQ(PlayerData::instance().GetNewLevelId(), first->LevelIDs()[1]);
 }
 
+TEST_F(LevelAttemptTest, AHugeBallStockFromTheTableStillWinsAndStoresTheRecord)
+{
+    OverrideRows("NewLevelConfig", [](nlohmann::json& row) {
+        if (row["id"] == 1)
+        {
+            row["bullet"] = 2147483647;
+        }
+    });
+    ReachHome();
+    ASSERT_TRUE(PlayUntil([] { return Shown(kWin); }, 240.0)) << "level 1 was not won by steady fire";
+    EXPECT_FALSE(Shown(kFail));
+    Step(60 * 8);
+    const std::string record = ReadStore(StorePath(), kRecordOfLevelOne);
+    ASSERT_TRUE(std::regex_match(record, std::regex(R"(1000_\d+_\d+_1_[123])"))) << record;
+    EXPECT_GT(PlayerLevelValue::Parse(record).maxscore, 0);
+}
+
 TEST_F(LevelAttemptTest, NextFromTheWinViewFliesOnAndStartsTheFollowingLevel)
 {
     ReachHome();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "data/ConfigControl.h"
+#include "data/ConstData.h"
 #include "engine/core/Log.h"
 #include "game/data/TableFixtures.h"
 #include "support/TableFolders.h"
@@ -170,5 +172,48 @@ TEST_F(NewLevelValueTest, LastStageAndCentreType)
     EXPECT_FALSE(level.IsFinallyLevel(12));
     EXPECT_EQ(level.CenterType(), CenterTypeEnum::Icosahedron);
     EXPECT_EQ(level.AllLevel()[1].CenterType, CenterTypeEnum::Icosahedron);
+}
+} // namespace
+
+namespace
+{
+// Type-valid numbers in a table file that scores and ball stocks would overflow on are held at the
+// table boundary, with a warning naming the cell.
+TEST_F(NewLevelValueTest, HugeTableNumbersAreHeldWhereTheTableIsRead)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<int()> read;
+        int expected;
+        const char* line;
+    };
+    folders.Override("NewLevelConfig", R"({"dataMaps":[{"id":1,"small_level_1":12,"bullet":2147483647},
+                                                       {"id":2,"small_level_1":12,"bullet":-5},
+                                                       {"id":3,"small_level_1":12,"bullet":40}]})");
+    folders.Override("ScoreConfig", R"({"dataMaps":[{"id":0,"score":2147483647},{"id":1,"score":-2147483648}]})");
+    folders.Override("GameDataConfig", R"({"dataMaps":[{"id":"SCORE_BULLET","value":"2147483647"}]})");
+    engine::LogCapture log;
+    const NewLevelConfig levels = NewLevelConfig::LoadArchiveJson();
+    const ScoreConfig scores = ScoreConfig::LoadArchiveJson();
+    ConfigControl::instance().Use(GameDataConfig::LoadArchiveJson());
+    const Case cases[] = {
+        {"HugeStock", [&] { return levels.dataMaps[0].bullet; }, 9999, "bullet of row 1 is 2147483647"},
+        {"NegativeStock", [&] { return levels.dataMaps[1].bullet; }, 0, "bullet of row 2 is -5"},
+        {"PlainStock", [&] { return levels.dataMaps[2].bullet; }, 40, nullptr},
+        {"HugeScore", [&] { return scores.dataMaps[0].score; }, 100000, "score of row 0 is 2147483647"},
+        {"HugeNegativeScore", [&] { return scores.dataMaps[1].score; }, -100000, "score of row 1 is -2147483648"},
+        {"HugeGameValue", [] { return ConstData::SCORE_BULLET(); }, 100000, "SCORE_BULLET is 2147483647"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.read(), c.expected);
+        if (c.line != nullptr)
+        {
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.line)) << log.Text();
+        }
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 5) << log.Text();
 }
 } // namespace
