@@ -8,6 +8,7 @@ std::string FormatList(std::string_view format, const std::vector<std::string>& 
     std::string out;
     out.reserve(format.size() + 16);
     size_t i = 0;
+    size_t nextClose = 0;
     while (i < format.size())
     {
         char c = format[i];
@@ -25,24 +26,25 @@ std::string FormatList(std::string_view format, const std::vector<std::string>& 
         }
         if (c == '{')
         {
-            size_t close = format.find('}', i + 1);
+            // The first '}' after this brace, looked up again only once passed: the whole text is
+            // scanned once, however many braces it has.
+            if (nextClose <= i)
+            {
+                nextClose = format.find('}', i + 1);
+            }
+            const size_t close = nextClose;
             if (close != std::string_view::npos && close > i + 1)
             {
-                std::string_view inner = format.substr(i + 1, close - i - 1);
                 // "{0}" or "{0:...}": the index alone picks the argument; the format part is ignored.
-                size_t colon = inner.find(':');
-                std::string_view digits = inner.substr(0, colon);
-                bool numeric = !digits.empty() && digits.size() < 6;
+                size_t j = i + 1;
                 size_t index = 0;
-                for (char d : digits)
+                while (j < close && j - i <= 6 && format[j] >= '0' && format[j] <= '9')
                 {
-                    if (d < '0' || d > '9')
-                    {
-                        numeric = false;
-                        break;
-                    }
-                    index = index * 10 + static_cast<size_t>(d - '0');
+                    index = index * 10 + static_cast<size_t>(format[j] - '0');
+                    ++j;
                 }
+                const size_t digits = j - i - 1;
+                const bool numeric = digits > 0 && digits < 6 && (j == close || format[j] == ':');
                 if (numeric && index < arguments.size())
                 {
                     out += arguments[index];

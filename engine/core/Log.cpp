@@ -8,11 +8,22 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace engine
 {
 namespace
 {
+// Warnings and errors of one kind (the same text but for its numbers) after the first few.
+struct Repeats
+{
+    long long count = 0;
+    long long reported = 0;
+    LogLevel level = LogLevel::Warning;
+    std::string last;
+};
+
 struct LogState
 {
     std::mutex mutex;
@@ -20,7 +31,32 @@ struct LogState
     std::ofstream file;
     std::map<int, Log::Sink> sinks;
     int nextSink = 1;
+    std::map<std::string, Repeats> repeats;
 };
+
+constexpr long long kRepeatsWritten = 5;
+constexpr std::size_t kKindsKept = 4096;
+
+std::string KindOf(LogLevel level, const std::string& text)
+{
+    std::string kind(1, static_cast<char>('0' + static_cast<int>(level)));
+    for (char c : text)
+    {
+        const bool digit = c >= '0' && c <= '9';
+        if (!digit || kind.back() != '#')
+        {
+            kind += digit ? '#' : c;
+        }
+    }
+    return kind;
+}
+
+std::string RepeatSummary(const Repeats& repeats, const char* when)
+{
+    return std::to_string(repeats.count) + " lines like this one " + when + ": " + repeats.last;
+}
+
+void WriteLine(LogState& state, LogLevel level, const std::string& text);
 
 LogState& State()
 {
@@ -52,6 +88,68 @@ std::string TimeStamp()
     std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
     return buffer;
 }
+void WriteLine(LogState& state, LogLevel level, const std::string& text)
+{
+    std::string line = TimeStamp() + " [" + LevelName(level) + "] " + text;
+    std::cerr << line << '\n';
+    if (state.file.is_open())
+    {
+        state.file << line << '\n';
+        state.file.flush();
+    }
+}
+
+// The summaries of the kinds counted since their last one.
+void WriteRepeatSummaries(LogState& state, const char* when)
+{
+    for (auto& [kind, repeats] : state.repeats)
+    {
+        if (repeats.count > kRepeatsWritten && repeats.count != repeats.reported)
+        {
+            repeats.reported = repeats.count;
+            WriteLine(state, repeats.level, RepeatSummary(repeats, when));
+        }
+    }
+}
+
+// What to write for a line: itself for the first few of its kind, then nothing but a count, with a
+// summary at every power of ten. Info lines tell where the game went and are always written.
+std::optional<std::string> Admit(LogState& state, LogLevel level, const std::string& text)
+{
+    if (level == LogLevel::Info)
+    {
+        return text;
+    }
+    std::string kind = KindOf(level, text);
+    if (state.repeats.size() >= kKindsKept && !state.repeats.contains(kind))
+    {
+        WriteRepeatSummaries(state, "so far");
+        state.repeats.clear();
+    }
+    Repeats& repeats = state.repeats[kind];
+    ++repeats.count;
+    repeats.level = level;
+    if (repeats.count < kRepeatsWritten)
+    {
+        return text;
+    }
+    if (repeats.count == kRepeatsWritten)
+    {
+        return text + " (further lines like this one are counted, not written)";
+    }
+    repeats.last = text;
+    long long power = 10;
+    while (power < repeats.count && power < 1000000000000LL)
+    {
+        power *= 10;
+    }
+    if (repeats.count != power)
+    {
+        return std::nullopt;
+    }
+    repeats.reported = repeats.count;
+    return RepeatSummary(repeats, "so far");
+}
 } // namespace
 
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
@@ -69,13 +167,13 @@ void Log::Write(LogLevel level, std::string_view message)
         {
             return;
         }
-        std::string line = TimeStamp() + " [" + LevelName(level) + "] " + text;
-        std::cerr << line << '\n';
-        if (state.file.is_open())
+        std::optional<std::string> admitted = Admit(state, level, text);
+        if (!admitted)
         {
-            state.file << line << '\n';
-            state.file.flush();
+            return;
         }
+        text = std::move(*admitted);
+        WriteLine(state, level, text);
         sinks = state.sinks;
     }
     // Sinks run outside the lock so that one may log again.
@@ -131,6 +229,7 @@ bool Log::OpenFile(const std::string& folder)
 void Log::CloseFile()
 {
     std::lock_guard lock(State().mutex);
+    WriteRepeatSummaries(State(), "in all");
     State().file.close();
 }
 
@@ -139,6 +238,8 @@ int Log::AddSink(Sink sink)
     std::lock_guard lock(State().mutex);
     int id = State().nextSink++;
     State().sinks[id] = std::move(sink);
+    // A new watcher counts repeats afresh, so it sees the first few of every kind itself.
+    State().repeats.clear();
     return id;
 }
 

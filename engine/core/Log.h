@@ -16,6 +16,8 @@ enum class LogLevel
 };
 
 // The game's three-level log: every line goes to stderr and, once a folder is set, to a file.
+// Warnings and errors of one kind (the same text but for its numbers) are written five times; the
+// rest are counted, with a summary line at every power of ten and at CloseFile.
 class Log
 {
 public:

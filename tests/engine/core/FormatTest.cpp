@@ -32,7 +32,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatListTest,
                                            FormatCase{"{}", {"x"}, "{}"},
                                            FormatCase{"{{0}}", {"x"}, "{0}"},
                                            FormatCase{"{0:D2}", {"7"}, "7"},
-                                           FormatCase{"{99999999999}", {"x"}, "{99999999999}"}));
+                                           FormatCase{"{99999999999}", {"x"}, "{99999999999}"},
+                                           FormatCase{"{12345}", {"x"}, "{12345}"},
+                                           FormatCase{"{0x}", {"x"}, "{0x}"},
+                                           FormatCase{"{0:a:b}", {"x"}, "x"},
+                                           FormatCase{"{a{0}", {"x"}, "{ax"},
+                                           FormatCase{"{0{1}}", {"x", "y"}, "{0y}"},
+                                           FormatCase{"{{{0}}}", {"x"}, "{x}"},
+                                           FormatCase{"}{0}{", {"x"}, "}x{"},
+                                           FormatCase{"{ {1} {0} {", {"x", "y"}, "{ y x {"}));
+
+// Texts come from tables of any size: many open braces with a close far behind (or none) are
+// still one pass, and every placeholder among them is replaced.
+TEST(Format, ALongTextOfOpenBracesKeepsEveryCharacterAndItsPlaceholders)
+{
+    std::string text;
+    std::string expected;
+    for (int i = 0; i < 20000; ++i)
+    {
+        text += i % 1000 == 0 ? "{0}" : "{a";
+        expected += i % 1000 == 0 ? "x" : "{a";
+    }
+    EXPECT_EQ(engine::FormatList(text, {"x"}), expected);
+    EXPECT_EQ(engine::FormatList(text + "}", {"x"}), expected + "}");
+}
 
 TEST(Format, ConvertsArgumentsToText)
 {
