@@ -4,10 +4,13 @@
 #include "engine/storage/Files.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <filesystem>
 #include <limits>
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -221,6 +224,124 @@ TEST(KeyValueStoreFile, AFileThatIsNotAStoreIsKeptAsideAndAFreshStoreOpens)
         }
     }
     EXPECT_EQ(keptCopies, 1);
+}
+
+namespace
+{
+int KeptCopies(const TempFolder& temp)
+{
+    int kept = 0;
+    for (const std::string& name : engine::Files::ListFiles(temp.Path()))
+    {
+        kept += name.rfind("prefs.db.unreadable-", 0) == 0 ? 1 : 0;
+    }
+    return kept;
+}
+
+// A real store of 300 level records and two numbers, closed as the game closes it.
+void WriteStore(const std::string& path)
+{
+    ASSERT_TRUE(KeyValueStore::Open(path));
+    {
+        KeyValueStore::Batch batch;
+        for (int i = 0; i < 300; ++i)
+        {
+            KeyValueStore::SetString("key_Constellation_Level_" + std::to_string(1000 + i), "1000_" + std::to_string(i) + "_5_1_3");
+        }
+        KeyValueStore::SetInt("key_playergold", 2500);
+        KeyValueStore::SetFloat("key_gamevolume", 0.5f);
+    }
+    KeyValueStore::Close();
+}
+} // namespace
+
+// A damaged page is found at opening, the damaged file is kept aside, and what can be read goes
+// into a fresh store that takes new progress again.
+TEST(KeyValueStoreFile, ADamagedPageIsFoundAtOpeningAndTheReadableEntriesMoveToAFreshStore)
+{
+    struct Case
+    {
+        const char* name;
+        int page; // 1-based page overwritten with junk
+    };
+    // Page 2 is the root of the entries, page 3 a leaf; each holds rows of its own, which are lost.
+    for (const Case& c : {Case{"TableRoot", 2}, Case{"LeafPage", 3}})
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const std::string path = temp / "prefs.db";
+        WriteStore(path);
+        std::string bytes = engine::Files::ReadAllText(path).value_or("");
+        ASSERT_GE(bytes.size(), static_cast<std::size_t>(c.page) * 4096);
+        std::fill(bytes.begin() + (c.page - 1) * 4096, bytes.begin() + c.page * 4096, '\x5a');
+        ASSERT_TRUE(engine::Files::WriteAllText(path, bytes));
+
+        engine::LogCapture log;
+        ASSERT_TRUE(KeyValueStore::Open(path));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Text();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "was damaged; it was kept as")) << log.Text();
+        EXPECT_EQ(KeptCopies(temp), 1);
+        int records = 0;
+        for (int i = 0; i < 300; ++i)
+        {
+            const std::string value = KeyValueStore::GetString("key_Constellation_Level_" + std::to_string(1000 + i));
+            records += value == "1000_" + std::to_string(i) + "_5_1_3" ? 1 : 0;
+        }
+        EXPECT_GT(records, 200) << "only the rows of the damaged page are lost";
+        EXPECT_LT(records, 300);
+        EXPECT_TRUE(log.Contains(std::to_string(records + 2) + " readable entries")) << log.Text();
+        EXPECT_EQ(KeyValueStore::GetInt("key_playergold"), 2500);
+        EXPECT_FLOAT_EQ(KeyValueStore::GetFloat("key_gamevolume"), 0.5f);
+
+        // New progress is kept, in this session and the next.
+        KeyValueStore::SetInt("key_playergold", 3000);
+        KeyValueStore::Close();
+        ASSERT_TRUE(KeyValueStore::Open(path));
+        EXPECT_EQ(KeyValueStore::GetInt("key_playergold"), 3000);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Text();
+        KeyValueStore::Close();
+    }
+}
+
+TEST(KeyValueStoreFile, AnEmptyStoreFileSaysTheSaveWasEmpty)
+{
+    TempFolder temp;
+    const std::string path = temp / "prefs.db";
+    ASSERT_TRUE(engine::Files::WriteAllText(path, ""));
+    engine::LogCapture log;
+    ASSERT_TRUE(KeyValueStore::Open(path));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "was empty; there is no saved progress to load")) << log.Text();
+    KeyValueStore::SetInt("fresh", 1);
+    KeyValueStore::Close();
+    ASSERT_TRUE(KeyValueStore::Open(path));
+    EXPECT_EQ(KeyValueStore::GetInt("fresh"), 1);
+    KeyValueStore::Close();
+}
+
+TEST(KeyValueStoreFile, AReadOnlyFolderShowsTheSavedProgressAndSaysOnceThatNothingIsSaved)
+{
+    if (geteuid() == 0)
+    {
+        GTEST_SKIP() << "root writes into read-only folders";
+    }
+    TempFolder temp;
+    const std::string folder = temp / "data";
+    const std::string path = folder + "/prefs.db";
+    WriteStore(path);
+    const std::string before = engine::Files::ReadAllText(path).value_or("");
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    engine::LogCapture log;
+    ASSERT_TRUE(KeyValueStore::Open(path));
+    EXPECT_EQ(KeyValueStore::GetInt("key_playergold"), 2500);
+    EXPECT_EQ(KeyValueStore::GetString("key_Constellation_Level_1000"), "1000_0_5_1_3");
+    KeyValueStore::SetInt("key_playergold", 2600);
+    EXPECT_EQ(KeyValueStore::GetInt("key_playergold"), 2600) << "the session plays on";
+    KeyValueStore::Close();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Text();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "progress from now on will not be saved"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
+    EXPECT_EQ(engine::Files::ReadAllText(path), before);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
 }
 
 TEST(KeyValueStoreFile, AClosedStoreLogsAndGivesFallbacks)
