@@ -17,13 +17,35 @@
 #include "framework/GameTypes.h"
 #include "platform/DesktopHost.h"
 
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace
 {
+// Without its scene the game would start on an empty screen, so a resource folder that is missing,
+// empty or without the scene is refused at once.
+std::optional<std::string> AssetsProblem(const std::string& folder)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+    {
+        return engine::Format("the assets folder {0} does not exist", folder);
+    }
+    if (std::filesystem::is_empty(folder, error))
+    {
+        return engine::Format("the assets folder {0} is empty", folder);
+    }
+    if (!std::filesystem::is_regular_file(std::filesystem::path(folder) / "Scene" / "main.json", error))
+    {
+        return engine::Format("the assets folder {0} holds no Scene/main.json", folder);
+    }
+    return std::nullopt;
+}
+
 void BuildScene()
 {
     const char* scenePath = "Scene/main.json";
@@ -63,6 +85,11 @@ int main(int argc, char** argv)
     if (options.assets.empty())
     {
         options.assets = engine::AppFolders::DefaultAssets();
+    }
+    if (const std::optional<std::string> problem = AssetsProblem(options.assets))
+    {
+        std::cerr << "ringshot: " << *problem << "\n";
+        return 1;
     }
     if (options.dataDir.empty())
     {

@@ -970,7 +970,8 @@ void PlayerData::SaveNeedTipsIds()
     std::string text;
     for (int id : needTipsIds())
     {
-        text += "_" + std::to_string(id);
+        text += '_';
+        text += std::to_string(id);
     }
     KeyValueStore::SetString(kNeedTips, text);
 }
