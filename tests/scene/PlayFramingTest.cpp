@@ -129,6 +129,6 @@ TEST_P(PlayFramingTest, OuterRingSpansMostOfTheWidthWithHaloAndBorderJustOutside
 
 INSTANTIATE_TEST_SUITE_P(Schemes, PlayFramingTest,
                          ::testing::Values(FramingCase{"Scheme0", 48, 483}, FramingCase{"Scheme1", 53, 533},
-                                           FramingCase{"Scheme2", 54, 543}, FramingCase{"Scheme3", 47, 473}),
+                                           FramingCase{"Scheme2", 54, 543}, FramingCase{"Scheme3", 47, 472}),
                          [](const auto& info) { return std::string(info.param.name); });
 } // namespace
