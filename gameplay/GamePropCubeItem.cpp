@@ -4,6 +4,7 @@
 #include "data/ConstData.h"
 #include "data/PlayerData.h"
 #include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,6 +21,8 @@
 #include "presentation/C3CameraControl.h"
 #include "presentation/GameArcBreakEff.h"
 #include "presentation/GameGoldBreakEff.h"
+
+#include <iterator>
 
 engine::MeshRenderer* GamePropCubeItem::meshrenderer() const
 {
@@ -79,6 +82,9 @@ void GamePropCubeItem::CollisionEnter(engine::SceneObject* obj_collision)
         eventPropCubeReplace.Raise(cube);
         break;
     }
+    static constexpr const char* kKinds[] = {"gold", "balls", "replace"};
+    const auto kind = static_cast<std::size_t>(curtype);
+    engine::Log::Info(engine::Format("Prop cube hit: {0}", kind < std::size(kKinds) ? kKinds[kind] : "unknown"));
     cube->SetActive(false);
     C3PlayerControl::instance().CloseBall(ball, cube);
 }

@@ -1061,7 +1061,9 @@ void NewCircleControl::ShowPropCube()
     {
         return;
     }
-    carrier->SetCubeByType(save.GetCubePropType());
+    const CubePropType kind = save.GetCubePropType();
+    engine::Log::Info(engine::Format("Prop cube sent across the field: type {0}", static_cast<int>(kind)));
+    carrier->SetCubeByType(kind);
 }
 
 engine::SceneObject* NewCircleControl::CloneBreakEffect(engine::Transform& at)
