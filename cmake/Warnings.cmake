@@ -1,5 +1,9 @@
 function(ringshot_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+  # GCC's -O3 inlining of std::string concatenation raises false -Wrestrict reports in libstdc++ itself.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(RINGSHOT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
