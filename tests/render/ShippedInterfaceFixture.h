@@ -15,7 +15,7 @@
 #include "framework/AppConst.h"
 #include "framework/GameTypes.h"
 #include "framework/SingletonRegistry.h"
-#include "support/TempFolder.h"
+#include "support/ShippedFolders.h"
 
 #include <string>
 
@@ -34,10 +34,7 @@ protected:
         engine::RegisterEngineTypes();
         RegisterGameTypes();
         engine::Scene::Current().Clear();
-        oldAssets_ = engine::AppFolders::Assets();
-        oldData_ = engine::AppFolders::Data();
-        engine::AppFolders::SetAssets(RINGSHOT_SOURCE_DIR "/assets");
-        engine::AppFolders::SetData(data_.Path());
+        folders_.Use();
         AppConst::SetLanguage(DeviceLanguage::English);
         engine::Canvas::SetScreenSizeOverride(glm::vec2(576.0f, 1024.0f));
         root = engine::Scene::Current().CreateObject("PanelParent");
@@ -52,8 +49,7 @@ protected:
         engine::Scene::Current().Clear();
         SingletonRegistry::ResetAll();
         engine::Canvas::SetScreenSizeOverride(std::nullopt);
-        engine::AppFolders::SetAssets(oldAssets_);
-        engine::AppFolders::SetData(oldData_);
+        folders_.Restore();
         AppConst::ResetLanguage();
     }
 
@@ -69,7 +65,5 @@ protected:
     engine::SceneObject* root = nullptr;
     engine::RenderTexture target{576, 1024, true};
     engine::Canvas2D batch;
-    TempFolder data_;
-    std::string oldAssets_;
-    std::string oldData_;
+    ShippedFolders folders_;
 };

@@ -58,15 +58,7 @@ protected:
         engine::SceneObject* claim = row.GetObject()->FindChild("Claim");
         ASSERT_NE(claim, nullptr);
         ASSERT_TRUE(claim->ActiveInHierarchy()) << "no claim button on row " << Shown(row);
-        engine::InputEvent down;
-        down.type = engine::InputEvent::Type::Down;
-        down.position = TouchPoint(*claim);
-        engine::Input::Inject(down);
-        Step(3);
-        engine::InputEvent up = down;
-        up.type = engine::InputEvent::Type::Up;
-        engine::Input::Inject(up);
-        Step(2);
+        TapObject(*claim);
     }
 
     static void Settle() { Step(60 * 3); }

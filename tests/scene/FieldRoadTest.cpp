@@ -9,7 +9,7 @@
 #include "platform/RecordingTransport.h"
 #include "gameplay/CircleItem.h"
 #include "support/EngineFixture.h"
-#include "support/TempFolder.h"
+#include "support/ShippedFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,7 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
-        oldAssets_ = engine::AppFolders::Assets();
-        oldData_ = engine::AppFolders::Data();
-        engine::AppFolders::SetAssets(RINGSHOT_SOURCE_DIR "/assets");
-        engine::AppFolders::SetData(data_.Path());
+        folders_.Use();
         ASSERT_TRUE(engine::KeyValueStore::Open(":memory:"));
         engine::KeyValueStore::DeleteAll();
         host = std::make_shared<RecordingTransport>();
@@ -54,8 +51,7 @@ protected:
         engine::KeyValueStore::Close();
         InlandSdkTools::SetTransport(nullptr);
         EngineFixture::TearDown();
-        engine::AppFolders::SetAssets(oldAssets_);
-        engine::AppFolders::SetData(oldData_);
+        folders_.Restore();
     }
 
     // Positions of the events named, in the order they came.
@@ -77,9 +73,7 @@ protected:
     std::unique_ptr<FieldRun> run;
 
 private:
-    TempFolder data_;
-    std::string oldAssets_;
-    std::string oldData_;
+    ShippedFolders folders_;
 };
 
 TEST_F(FieldRoadTest, BigLevelOneIsPlayedThroughEveryStageWithTheRoadsEventsInOrder)

@@ -19,7 +19,7 @@
 #include "platform/RecordingTransport.h"
 #include "screens/NewGamePanel.h"
 #include "support/EngineFixture.h"
-#include "support/TempFolder.h"
+#include "support/ShippedFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +36,7 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
-        oldAssets_ = engine::AppFolders::Assets();
-        oldData_ = engine::AppFolders::Data();
-        engine::AppFolders::SetAssets(RINGSHOT_SOURCE_DIR "/assets");
-        engine::AppFolders::SetData(data_.Path());
+        folders_.Use();
         ASSERT_TRUE(engine::KeyValueStore::Open(StorePath()));
         host = std::make_shared<RecordingTransport>();
         InlandSdkTools::SetTransport(host);
@@ -62,8 +59,7 @@ protected:
         AppConst::ResetLanguage();
         ResetStatics();
         EngineFixture::TearDown();
-        engine::AppFolders::SetAssets(oldAssets_);
-        engine::AppFolders::SetData(oldData_);
+        folders_.Restore();
     }
 
     static void ResetStatics()
@@ -77,7 +73,7 @@ protected:
         NewGamePanel::_endCount = 0;
     }
 
-    std::string StorePath() const { return data_ / engine::KeyValueStore::kFileName; }
+    std::string StorePath() const { return folders_.Data() / engine::KeyValueStore::kFileName; }
 
     void BuildScene()
     {
@@ -135,17 +131,11 @@ protected:
         engine::SceneObject* object = Find(path);
         ASSERT_NE(object, nullptr) << path;
         ASSERT_TRUE(object->ActiveInHierarchy()) << path << " is hidden";
-        const glm::vec2 at = TouchPoint(*object);
-        engine::InputEvent down;
-        down.type = engine::InputEvent::Type::Down;
-        down.position = at;
-        engine::Input::Inject(down);
-        Step(3);
-        engine::InputEvent up = down;
-        up.type = engine::InputEvent::Type::Up;
-        engine::Input::Inject(up);
-        Step(2);
+        TapObject(*object);
     }
+
+    // The same by the object itself, for clones whose paths are not unique.
+    static void TapObject(const engine::SceneObject& object) { TapAt(TouchPoint(object)); }
 
     // Start-up to the home screen: the logo plays, then hands over.
     void ReachHome()
@@ -160,7 +150,5 @@ protected:
     std::shared_ptr<RecordingTransport> host;
 
 private:
-    TempFolder data_;
-    std::string oldAssets_;
-    std::string oldData_;
+    ShippedFolders folders_;
 };

@@ -76,15 +76,7 @@ protected:
         ASSERT_NE(cell, nullptr);
         engine::SceneObject* button = cell->btn_buy.Get()->GetObject();
         ASSERT_TRUE(button->ActiveInHierarchy()) << "the cell is hidden";
-        engine::InputEvent down;
-        down.type = engine::InputEvent::Type::Down;
-        down.position = TouchPoint(*button);
-        engine::Input::Inject(down);
-        Step(3);
-        engine::InputEvent up = down;
-        up.type = engine::InputEvent::Type::Up;
-        engine::Input::Inject(up);
-        Step(2);
+        TapObject(*button);
     }
 
     static bool CellShown(StoreItem* cell) { return cell != nullptr && cell->GetObject()->ActiveInHierarchy(); }

@@ -47,6 +47,21 @@ public:
         }
     }
 
+    // A finger pressed at `at` (reference-layout pixels), held for `held` frames, then lifted and
+    // followed by `after` frames.
+    static void TapAt(glm::vec2 at, int held = 3, int after = 2)
+    {
+        engine::InputEvent down;
+        down.type = engine::InputEvent::Type::Down;
+        down.position = at;
+        engine::Input::Inject(down);
+        Step(held);
+        engine::InputEvent up = down;
+        up.type = engine::InputEvent::Type::Up;
+        engine::Input::Inject(up);
+        Step(after);
+    }
+
     // Runs fixed frames until at least `seconds` of game time have passed.
     static void StepSeconds(float seconds)
     {

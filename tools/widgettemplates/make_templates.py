@@ -5,35 +5,14 @@ best-score line, and the gold counter's clips.
 Run from anywhere: python3 tools/widgettemplates/make_templates.py
 The templates are data the game loads; this script is only how they are kept tidy.
 """
-import json
 import os
+import sys
 
-# ---- interface building blocks ----
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "screentemplates"))
 
-LAYER = 5
+from kit import UI_LAYER, animator, image, key, rect, stretch, write  # noqa: E402
 
-
-def rect(anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
-        "anchoredPosition": list(pos), "sizeDelta": list(size)}}
-
-
-def stretch(inset=(0, 0), pos=(0, 0)):
-    return rect((0, 0), (1, 1), (0.5, 0.5), pos, inset)
-
-
-def image(sprite=None, color="#FFFFFF", raycast=False, kind=None, preserve=False, **extra):
-    fields = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        fields["sprite"] = sprite
-    if kind:
-        fields["type"] = kind
-    if preserve:
-        fields["preserveAspect"] = True
-    fields.update(extra)
-    return {"type": "Image", "fields": fields}
-
+# ---- building blocks of these widgets (their texts carry no rich text; nodes take extra keys) ----
 
 def text(value="", size=28, color="#FFFFFF", align="MiddleCenter", outline=None, outline_width=2,
          shadow="#00000060", shadow_offset=(0, -3), wrap=False):
@@ -53,7 +32,7 @@ def comp(kind, **fields):
 
 
 def node(name, components, children=(), active=True, **extra):
-    out = {"name": name, "layer": LAYER}
+    out = {"name": name, "layer": UI_LAYER}
     if not active:
         out["active"] = False
     out.update(extra)
@@ -61,24 +40,6 @@ def node(name, components, children=(), active=True, **extra):
     if children:
         out["children"] = list(children)
     return out
-
-
-def animator(states, default=""):
-    return comp("Animator", defaultState=default, states=states)
-
-
-def write(path, document):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(document, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
-
-def key(time, value, interp=None):
-    k = {"time": time, "value": value}
-    if interp:
-        k["interp"] = interp
-    return k
 
 
 def clip(length, tracks, events=()):
@@ -89,9 +50,8 @@ def clip(length, tracks, events=()):
 
 
 # ---- the widgets ----
-ROOT = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "assets")
-PREFAB = ROOT + "/Prefab/"
-ANIM = ROOT + "/Anim/"
+PREFAB = "Prefab/"
+ANIM = "Anim/"
 
 BAR_REST = [30, -47, 0]
 BAR_AWAY = [30, 150, 0]
@@ -110,7 +70,7 @@ def gold_counter():
     add = node("Add", [rect((1, 0.5), pos=(-24, 0), size=(44, 44)), image("common/btn_add", raycast=True)]
                + button("StorePanel"))
     gift = node("Gift", [rect((0, 0.5), pos=(36, -70), size=(60, 60)), image("common/btn_round", raycast=True),
-                         animator([{"name": "wobble", "clip": "Anim/gold_gift_wobble", "loop": True}], "wobble")]
+                         animator("wobble", [{"name": "wobble", "clip": "Anim/gold_gift_wobble", "loop": True}])]
                 + button("StorePanel"),
                 [node("Glyph", [rect(pos=(0, 1), size=(36, 36)), image("settings/icon_gift")]),
                  node("Dot", [rect((1, 1), pos=(-8, -8), size=(20, 20)), image("common/badge_dot")])],
@@ -126,9 +86,9 @@ def gold_counter():
         comp("GameGoldPanel", panel_name="GameGoldPanel", text_goldnum="top_left/gold/Num#LocalisedText",
              text_tempNum="top_left/gold/Total#LocalisedText", obj_add="top_left/gold/Add",
              obj_gift="top_left/gold/Gift", animator_state="#Animator"),
-        animator([{"name": "GameGold_Open", "clip": "Anim/GameGold_Open"},
-                  {"name": "GameGold_Close", "clip": "Anim/GameGold_Close"},
-                  {"name": "GameGold_Immediately", "clip": "Anim/GameGold_Immediately"}]),
+        animator("", [{"name": "GameGold_Open", "clip": "Anim/GameGold_Open"},
+                      {"name": "GameGold_Close", "clip": "Anim/GameGold_Close"},
+                      {"name": "GameGold_Immediately", "clip": "Anim/GameGold_Immediately"}]),
     ], [top_left, center])
 
 
@@ -153,7 +113,7 @@ def score_display():
         stars = [star_marker("Star{0}".format(i + 1), positions[i], "common/star_filled", 38) for i in range(count)]
         glow = node("Glow", [rect((positions[count - 1], 0.5), pos=(0, 1), size=(74, 74)),
                              image("common/star_big", color="#FFFFFF90", preserve=True),
-                             animator([{"name": "pop", "clip": "Anim/star_pop"}], "pop")])
+                             animator("pop", [{"name": "pop", "clip": "Anim/star_pop"}])])
         reached.append(node("Reached{0}".format(count), [stretch()], [glow] + stars, active=False))
     fill = node("Fill", [stretch(), image("common/progress_fill_gold", kind="Sliced", borderScale=0.6)])
     slider = node("Slider", [
@@ -186,7 +146,7 @@ def star_row():
                                                 image("common/star_empty", preserve=True)]) for i in range(3)]
     stars = [node("Star{0}".format(i + 1), [rect(pos=(xs[i], lifts[i]), size=(sizes[i], sizes[i])),
                                              image("common/star_filled", preserve=True),
-                                             animator([{"name": "pop", "clip": "Anim/star_pop"}], "pop")],
+                                             animator("pop", [{"name": "pop", "clip": "Anim/star_pop"}])],
                   active=False) for i in range(3)]
     effects = [node("Glow{0}".format(i + 1), [rect(pos=(xs[i], lifts[i]), size=(sizes[i] * 1.7, sizes[i] * 1.7)),
                                                image("common/star_big", color="#FFFFFF70", preserve=True)],

@@ -45,15 +45,7 @@ protected:
     static void TapOn(const engine::ObjectRef& button)
     {
         engine::UISystem::LayoutAll();
-        const glm::vec2 at = button->GetComponent<engine::RectTransform>()->CanvasRect().Centre();
-        for (auto type : {engine::InputEvent::Type::Down, engine::InputEvent::Type::Up})
-        {
-            engine::InputEvent event;
-            event.type = type;
-            event.position = at;
-            engine::Input::Inject(event);
-            Step();
-        }
+        TapAt(button->GetComponent<engine::RectTransform>()->CanvasRect().Centre(), 1, 1);
     }
     std::vector<engine::SceneObject*> Toasts()
     {

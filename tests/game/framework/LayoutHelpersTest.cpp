@@ -141,16 +141,7 @@ TEST_F(LayoutHelpersTest, APenetrableImageLetsPointersThroughItsHole)
     auto* holeImage = hole->AddComponent<engine::Image>();
     holeImage->raycastTarget = false;
 
-    auto tap = [](glm::vec2 at) {
-        for (auto type : {engine::InputEvent::Type::Down, engine::InputEvent::Type::Up})
-        {
-            engine::InputEvent event;
-            event.type = type;
-            event.position = at;
-            engine::Input::Inject(event);
-            Step();
-        }
-    };
+    auto tap = [](glm::vec2 at) { TapAt(at, 1, 1); };
     tap({288, 512});
     EXPECT_EQ(below, 0) << "without a target it blocks everywhere";
     penetrate->target = engine::Handle<engine::Image>(holeImage);

@@ -1,5 +1,5 @@
 #include "support/EngineFixture.h"
-#include "support/TempFolder.h"
+#include "support/ShippedFolders.h"
 #include "support/TimedTransport.h"
 
 #include "data/AchieveManager.h"
@@ -37,10 +37,7 @@ class MainMonoTest : public EngineFixture
     void SetUp() override
     {
         EngineFixture::SetUp();
-        oldAssets = engine::AppFolders::Assets();
-        oldData = engine::AppFolders::Data();
-        engine::AppFolders::SetAssets(RINGSHOT_SOURCE_DIR "/assets");
-        engine::AppFolders::SetData(data.Path());
+        folders.Use();
         SingletonRegistry::ResetAll();
         AppConst::ResetLanguage();
         engine::KeyValueStore::Open(":memory:");
@@ -58,8 +55,7 @@ class MainMonoTest : public EngineFixture
         SingletonRegistry::ResetAll();
         AppConst::ResetLanguage();
         engine::KeyValueStore::Close();
-        engine::AppFolders::SetAssets(oldAssets);
-        engine::AppFolders::SetData(oldData);
+        folders.Restore();
         EngineFixture::TearDown();
     }
 
@@ -101,9 +97,7 @@ class MainMonoTest : public EngineFixture
         return PlayerData::instance().GetCurLevelID(constellationId);
     }
 
-    TempFolder data;
-    std::string oldAssets;
-    std::string oldData;
+    ShippedFolders folders;
     std::shared_ptr<TimedTransport> host;
 };
 

@@ -19,7 +19,7 @@
 #include "platform/RecordingTransport.h"
 #include "screens/NewGamePanel.h"
 #include "support/EngineFixture.h"
-#include "support/TempFolder.h"
+#include "support/ShippedFolders.h"
 
 #include <memory>
 #include <string>
@@ -33,10 +33,7 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
-        oldAssets_ = engine::AppFolders::Assets();
-        oldData_ = engine::AppFolders::Data();
-        engine::AppFolders::SetAssets(RINGSHOT_SOURCE_DIR "/assets");
-        engine::AppFolders::SetData(data_.Path());
+        folders_.Use();
         ASSERT_TRUE(engine::KeyValueStore::Open(":memory:"));
         engine::KeyValueStore::DeleteAll();
         host = std::make_shared<RecordingTransport>();
@@ -52,8 +49,7 @@ protected:
         engine::KeyValueStore::Close();
         InlandSdkTools::SetTransport(nullptr);
         EngineFixture::TearDown();
-        engine::AppFolders::SetAssets(oldAssets_);
-        engine::AppFolders::SetData(oldData_);
+        folders_.Restore();
     }
 
     static void ResetStatics()
@@ -115,7 +111,5 @@ protected:
     engine::SceneObject* wall = nullptr;
 
 private:
-    TempFolder data_;
-    std::string oldAssets_;
-    std::string oldData_;
+    ShippedFolders folders_;
 };

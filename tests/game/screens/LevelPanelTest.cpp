@@ -57,19 +57,6 @@ protected:
         return nullptr;
     }
 
-    static void TapObject(engine::SceneObject& object)
-    {
-        engine::InputEvent down;
-        down.type = engine::InputEvent::Type::Down;
-        down.position = TouchPoint(object);
-        engine::Input::Inject(down);
-        Step(3);
-        engine::InputEvent up = down;
-        up.type = engine::InputEvent::Type::Up;
-        engine::Input::Inject(up);
-        Step(2);
-    }
-
     static std::string AlertText()
     {
         engine::SceneObject* alert = Find("PanelParent/Alert");

@@ -20,7 +20,7 @@
 #include "screens/GoldFlyPanel.h"
 #include "screens/NewGamePanel.h"
 #include "support/EngineFixture.h"
-#include "support/TempFolder.h"
+#include "support/ShippedFolders.h"
 
 #include <map>
 #include <memory>
@@ -63,10 +63,7 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
-        oldAssets_ = engine::AppFolders::Assets();
-        oldData_ = engine::AppFolders::Data();
-        engine::AppFolders::SetAssets(RINGSHOT_SOURCE_DIR "/assets");
-        engine::AppFolders::SetData(data_.Path());
+        folders_.Use();
         ASSERT_TRUE(engine::KeyValueStore::Open(":memory:"));
         engine::KeyValueStore::DeleteAll();
         host = std::make_shared<SwitchHost>();
@@ -89,8 +86,7 @@ protected:
         InlandSdkTools::SetTransport(nullptr);
         AppConst::ResetLanguage();
         EngineFixture::TearDown();
-        engine::AppFolders::SetAssets(oldAssets_);
-        engine::AppFolders::SetData(oldData_);
+        folders_.Restore();
     }
 
     static void ResetStatics()
@@ -171,7 +167,5 @@ protected:
     std::shared_ptr<SwitchHost> host;
 
 private:
-    TempFolder data_;
-    std::string oldAssets_;
-    std::string oldData_;
+    ShippedFolders folders_;
 };
