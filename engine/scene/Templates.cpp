@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine
 {
@@ -76,11 +78,16 @@ bool ReadVec3(const json& value, glm::vec3& out)
     return true;
 }
 
-// References in templates are paths from the root of the template they are written in.
+// References in templates are paths from the root of the template they are written in; one that
+// starts with "/" goes from the document's own roots ("/PanelParent/Panel"), so an object of one
+// root of the scene can point into another.
 class PathContext : public ReferenceContext
 {
 public:
-    PathContext(SceneObject& root, const std::string& source) : root_(root), source_(source) {}
+    PathContext(SceneObject& root, const std::vector<SceneObject*>& documentRoots, const std::string& source)
+        : root_(root), documentRoots_(documentRoots), source_(source)
+    {
+    }
 
     SceneObject* ResolveObject(const json& value) const override
     {
@@ -154,7 +161,7 @@ public:
 private:
     SceneObject* Resolve(const std::string& path, const std::string& written) const
     {
-        SceneObject* found = root_.FindPath(path);
+        SceneObject* found = path.starts_with('/') ? FromDocumentRoots(path.substr(1)) : root_.FindPath(path);
         if (found == nullptr)
         {
             Log::Warning(Format("{0}: no object at \"{1}\" for a reference", source_, written));
@@ -162,7 +169,23 @@ private:
         return found;
     }
 
+    SceneObject* FromDocumentRoots(std::string_view path) const
+    {
+        const std::size_t slash = path.find('/');
+        const std::string_view rootName = path.substr(0, slash);
+        const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        for (SceneObject* root : documentRoots_)
+        {
+            if (root->Name() == rootName && !root->IsDestroyed())
+            {
+                return root->FindPath(rest);
+            }
+        }
+        return nullptr;
+    }
+
     SceneObject& root_;
+    const std::vector<SceneObject*>& documentRoots_;
     std::string source_;
 };
 
@@ -234,11 +257,14 @@ public:
             {
                 continue;
             }
-            PathContext context(*pending.referenceRoot, pending.source);
+            PathContext context(*pending.referenceRoot, documentRoots_, pending.source);
             TypeRegistry::ReadFields(*pending.component, *pending.fields, context);
         }
         pending_.clear();
     }
+
+    // The top-level objects of the document being built, which "/" references start from.
+    void AddDocumentRoot(SceneObject& root) { documentRoots_.push_back(&root); }
 
 private:
     SceneObject* BuildInstance(const json& node, const json& templateName, SceneObject* parent,
@@ -379,6 +405,7 @@ private:
 
     Scene& scene_;
     std::vector<PendingFields> pending_;
+    std::vector<SceneObject*> documentRoots_;
     std::vector<std::string> stack_;
     std::vector<std::shared_ptr<const json>> documents_; // keeps pending field objects alive
 };
@@ -554,6 +581,7 @@ SceneObject* Templates::Build(const json& document, SceneObject* parent, const s
         if (SceneObject* object = builder.Build(*root, parent, nullptr, sourceName))
         {
             built.push_back(object);
+            builder.AddDocumentRoot(*object);
         }
     }
     builder.ApplyFields();

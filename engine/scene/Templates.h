@@ -20,7 +20,9 @@ class SceneObject;
 //                     "fields": { "GlowItem": { "size": 2 } }, "children": [ ... ] } ] }
 //
 // Rotation is Euler degrees. References are paths relative to the template root ("" is the root;
-// "path#Type" picks a component); an unresolved reference logs a warning and stays null. A child
+// "path#Type" picks a component); one starting with "/" is a path from the document's roots, whose
+// first name picks the root ("/PanelParent/Panel#Type"), so one root of a scene can point into
+// another. An unresolved reference logs a warning and stays null. A child
 // {"template": ...} is an instance of another template; its keys override the instance root's name,
 // active flag, layer, position, rotation and scale, "fields" sets fields of the instance root's
 // components by type (paths there are relative to the outer template), and "children" are added to

@@ -202,6 +202,43 @@ TEST_F(TemplatesTest, SceneDocumentsMayHoldSeveralRoots)
     EXPECT_EQ(Scene::Current().GetRoot(1)->GetTransform().LocalScale(), glm::vec3(2.0f));
 }
 
+TEST_F(TemplatesTest, SlashReferencesReachAcrossTheRootsOfTheirOwnDocument)
+{
+    // "Old" is a root of the scene, but not of the document, so "/Old" must not find it.
+    Scene::Current().CreateObject("Old");
+    Write("Prefab/Arc.json", kArc);
+    Write("Scene/main.json", R"({"objects": [
+      {"name": "Main", "components": [ {"type": "Link", "fields": {
+          "target": "/Panels/Dev", "peer": "/Panels/Dev/Arc#Link", "targetRef": "/Panels",
+          "many": ["/Old", "/Panels/Nowhere", "Dev", "/"]}} ]},
+      {"name": "Panels", "children": [ {"name": "Dev", "active": false, "children": [
+          {"template": "Arc", "fields": {"Link": {"target": "/Main"}}} ]} ]}
+    ]})");
+    LogCapture log;
+    SceneObject* main = Templates::InstantiateAsset("Scene/main.json");
+    ASSERT_NE(main, nullptr);
+    SceneObject* dev = Scene::Current().FindObject("Panels/Dev", true);
+    ASSERT_NE(dev, nullptr);
+
+    const Link* link = main->GetComponent<Link>();
+    EXPECT_EQ(link->target, dev) << "a later root, inactive";
+    EXPECT_EQ(link->peer, dev->FindChild("Arc")->GetComponent<Link>());
+    EXPECT_EQ(link->targetRef.Get(), dev->Parent());
+    EXPECT_EQ(dev->FindChild("Arc")->GetComponent<Link>()->target, main) << "from inside a nested instance";
+
+    // Outside the document, a missing path, a plain path (still from its own root) and a bare slash.
+    ASSERT_EQ(link->many.size(), 4u);
+    for (const ObjectRef& missing : link->many)
+    {
+        EXPECT_EQ(missing.Get(), nullptr);
+    }
+    for (const char* written : {"\"/Old\"", "\"/Panels/Nowhere\"", "\"Dev\"", "\"/\""})
+    {
+        EXPECT_TRUE(log.Contains(written)) << written << "\n" << log.Text();
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 4) << log.Text();
+}
+
 TEST_F(TemplatesTest, ClonesRemapReferencesInsideTheCopy)
 {
     Write("Prefab/Arc.json", kArc);

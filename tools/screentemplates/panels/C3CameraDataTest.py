@@ -1,5 +1,6 @@
 """Developer panel over the game camera: pitch, depth and height sliders with the resulting vector
-under each, and a button that shows or hides the scene's test object."""
+under each, and a button that shows or hides the scene's test object. It sits in the scene, hidden;
+the developer buttons show it."""
 from kit import *  # noqa: F401,F403
 
 
@@ -28,7 +29,9 @@ def build():
         "text_posZ": "Depth/Value#LocalisedText",
         "text_posY": "Height/Value#LocalisedText",
     }
-    root = node("C3CameraDataTest", stretch(), [{"type": "C3CameraDataTest", "fields": fields}], [
+    # Its own canvas above every screen: it is opened over whatever the developer is looking at.
+    canvas = {"type": "Canvas", "fields": {"overrideSorting": True, "sortingOrder": 55}}
+    root = node("C3CameraDataTest", stretch(), [canvas, {"type": "C3CameraDataTest", "fields": fields}], [
         node("Back", rect((0.5, 0), pos=(0, 190), size=(540, 330)), [image("common/dim", raycast=True)]),
         slider_row("Angle", 290, "OnAngleChanged"),
         slider_row("Depth", 210, "OnDepthChanged"),
