@@ -13,6 +13,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/CommonFunc.h"
 #include "gameplay/ArcItem.h"
 #include "gameplay/C3PlayerControl.h"
@@ -68,6 +70,13 @@ public:
     // Builds the field from the template "GameRoot" and a fire button beside it.
     FieldRun()
     {
+        // The game's scene holds the interface root, under which the gold arcs' break effects show.
+        if (engine::Scene::Current().FindObject("PanelParent") == nullptr)
+        {
+            engine::SceneObject* panels = engine::Scene::Current().CreateObject("PanelParent");
+            panels->AddComponent<engine::RectTransform>();
+            panels->AddComponent<engine::Canvas>();
+        }
         root_ = engine::Templates::Instantiate("GameRoot");
         engine::SceneObject* button = engine::Scene::Current().CreateObject("FireButton");
         fire_ = button->AddComponent<GameFire>();
