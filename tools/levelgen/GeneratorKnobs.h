@@ -70,7 +70,7 @@ struct GeneratorKnobs
     // Ball stock: per arc that can break, per stage, and once per level. The balls per arc and the slack
     // fall from the first level to the last, so late levels leave little room for balls that miss.
     float stockPerArcFirst = 1.0f;
-    float stockPerArcLast = 0.65f;
+    float stockPerArcLast = 0.57f;
     int stockPerStage = 2;
     float stockSlackFirst = 3.0f;
     float stockSlackLast = 2.0f;
