@@ -69,14 +69,23 @@ bool CameraCall(const char* method, const engine::MethodArg& arg = {})
     return engine::TypeRegistry::Call(*camera, method, arg);
 }
 
-// The colour-scheme controller when the scene has one.
+// The colour-scheme controller when the scene has one. A scene without one is walked once a frame,
+// not once for every arc a stage build colours.
 C3ColorControl* ColourControl()
 {
     if (C3ColorControl::HasInstance())
     {
         return &C3ColorControl::instance();
     }
-    return dynamic_cast<C3ColorControl*>(FieldLookup::Find("C3ColorControl"));
+    static std::uint64_t missedInFrame = 0;
+    const std::uint64_t frame = engine::Clock::FrameCount() + 1;
+    if (missedInFrame == frame)
+    {
+        return nullptr;
+    }
+    auto* found = dynamic_cast<C3ColorControl*>(FieldLookup::Find("C3ColorControl"));
+    missedInFrame = found == nullptr ? frame : 0;
+    return found;
 }
 
 void SetActive(const engine::ObjectRef& ref, bool state)

@@ -79,6 +79,13 @@ engine::Material& CircleMaskImage::GetMaterial()
 void CircleMaskImage::Draw(engine::Canvas2D& canvas, float groupAlpha)
 {
     engine::Material& material = GetMaterial();
+    // Without a circle the shader darkens every pixel alike: the plain image gives the same pixels
+    // for a fraction of the cost (it is a full-screen quad).
+    if (material.GetFloat("_Slider") <= 0.0f)
+    {
+        Image::Draw(canvas, groupAlpha);
+        return;
+    }
     // Where the root's pivot lies in canvas points, for the shader's change of space.
     if (engine::RectTransform* rect = GetRectTransform())
     {

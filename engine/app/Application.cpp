@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -152,6 +153,7 @@ bool Application::RunFrame()
     }
     Input::BeginFrame();
     Scene::Current().Update(backend_->NextDelta());
+    AudioDevice::Update();
     ++framesRun_;
     const bool last = options_.frames > 0 && framesRun_ >= options_.frames;
     if (backend_->HasGraphics())

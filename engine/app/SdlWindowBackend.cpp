@@ -84,8 +84,10 @@ bool SdlWindowBackend::Open()
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // Every frame is drawn into the renderer's own target (which has the depth buffer) and copied
+    // to the window at the end, so the window's buffers need no depth or stencil of their own.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     // Portrait 576 x 1024 scaled to fit the desktop: 432 x 768 unless the screen is smaller. The
     // offscreen driver has no desktop to fit: it gets the reference size, so screenshots show the

@@ -26,22 +26,44 @@ int& Decodes()
     return count;
 }
 
-std::optional<PcmSound> DecodeFile(const std::string& filePath)
+float& Threshold()
+{
+    // The longest effect is a few seconds; the music runs for most of a minute.
+    static float seconds = 10.0f;
+    return seconds;
+}
+
+std::optional<std::string> ReadFile(const std::string& filePath)
 {
     auto bytes = Files::ReadAllText(filePath);
     if (!bytes)
     {
         Log::Error(Format("Could not read the sound file {0}", filePath));
-        return std::nullopt;
     }
+    return bytes;
+}
+
+std::optional<PcmSound> DecodeBytes(std::string_view bytes, const std::string& filePath)
+{
     ++Decodes();
     std::string error;
-    auto sound = AudioDecoder::Decode(*bytes, error);
+    auto sound = AudioDecoder::Decode(bytes, error);
     if (!sound)
     {
         Log::Error(Format("Could not decode the sound file {0}: {1}", filePath, error));
     }
     return sound;
+}
+
+std::optional<PcmSound> DecodeFile(const std::string& filePath)
+{
+    auto bytes = ReadFile(filePath);
+    return bytes ? DecodeBytes(*bytes, filePath) : std::nullopt;
+}
+
+bool IsOgg(std::string_view bytes)
+{
+    return bytes.substr(0, 4) == "OggS";
 }
 } // namespace
 
@@ -66,14 +88,74 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& filePath)
         }
         cache.erase(it);
     }
-    std::optional<PcmSound> sound = DecodeFile(filePath);
-    if (!sound)
+    auto bytes = ReadFile(filePath);
+    if (!bytes)
     {
         return nullptr;
     }
-    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(*sound), filePath, true));
+    std::shared_ptr<AudioClip> clip;
+    if (IsOgg(*bytes))
+    {
+        std::string error;
+        if (auto stream = OggStream::Open(*bytes, error))
+        {
+            PcmSound format{stream->Channels(), stream->SampleRate(), {}};
+            const std::size_t frames = stream->LengthHint();
+            stream.reset();
+            if (static_cast<float>(frames) > Threshold() * static_cast<float>(format.sampleRate))
+            {
+                clip = LoadStreamed(std::make_shared<const std::string>(std::move(*bytes)), std::move(format), frames,
+                                    filePath);
+            }
+        }
+    }
+    if (!clip)
+    {
+        std::optional<PcmSound> sound = DecodeBytes(*bytes, filePath);
+        if (!sound)
+        {
+            return nullptr;
+        }
+        clip.reset(new AudioClip(std::move(*sound), filePath, true));
+    }
     cache[filePath] = clip;
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadStreamed(std::shared_ptr<const std::string> bytes, PcmSound format,
+                                                   std::size_t frames, const std::string& filePath)
+{
+    ++Decodes();
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(format), filePath, true));
+    clip->frames_ = frames;
+    clip->samplesReleased_ = true;
+    clip->encoded_ = std::move(bytes);
+    return clip;
+}
+
+std::unique_ptr<OggStream> AudioClip::OpenStream() const
+{
+    if (!encoded_)
+    {
+        return nullptr;
+    }
+    std::string error;
+    auto stream = OggStream::Open(*encoded_, error);
+    if (!stream)
+    {
+        Log::Error(Format("Could not decode the sound file {0}: {1}", name_, error));
+    }
+    return stream;
+}
+
+float AudioClip::StreamThreshold()
+{
+    return Threshold();
+}
+
+void AudioClip::SetStreamThreshold(float seconds)
+{
+    Threshold() = seconds;
 }
 
 const PcmSound& AudioClip::Sound() const
@@ -87,7 +169,7 @@ const PcmSound& AudioClip::Sound() const
 
 bool AudioClip::Reload() const
 {
-    std::optional<PcmSound> sound = DecodeFile(name_);
+    std::optional<PcmSound> sound = encoded_ ? DecodeBytes(*encoded_, name_) : DecodeFile(name_);
     if (!sound)
     {
         return false;
@@ -120,7 +202,7 @@ int AudioClip::DecodeCount()
 
 unsigned int AudioClip::BufferHandle() const
 {
-    if (!AudioDevice::IsOpen())
+    if (!AudioDevice::IsOpen() || encoded_)
     {
         return 0;
     }

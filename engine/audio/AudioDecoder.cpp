@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
@@ -198,62 +199,106 @@ std::optional<PcmSound> AudioDecoder::DecodeWav(std::string_view bytes, std::str
 
 std::optional<PcmSound> AudioDecoder::DecodeOgg(std::string_view bytes, std::string& error)
 {
-    if (bytes.size() > static_cast<std::size_t>(0x7FFFFFFF))
+    std::unique_ptr<OggStream> stream = OggStream::Open(bytes, error);
+    if (!stream)
     {
-        error = "the OGG file is too large";
         return std::nullopt;
     }
     // Decoded straight into the samples, sized from the stream's length: decoding into a growing
     // buffer and copying it held up to three copies of a long piece of music at once.
-    int failure = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                static_cast<int>(bytes.size()), &failure, nullptr);
-    if (vorbis == nullptr)
-    {
-        error = "the OGG Vorbis data could not be decoded";
-        return std::nullopt;
-    }
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    if (info.channels < 1 || info.channels > 2 || info.sample_rate == 0)
-    {
-        stb_vorbis_close(vorbis);
-        error = "only mono and stereo sounds can be played";
-        return std::nullopt;
-    }
     PcmSound sound;
-    sound.channels = info.channels;
-    sound.sampleRate = static_cast<int>(info.sample_rate);
-    const auto channels = static_cast<std::size_t>(info.channels);
+    sound.channels = stream->Channels();
+    sound.sampleRate = stream->SampleRate();
+    const auto channels = static_cast<std::size_t>(sound.channels);
     // The length from the last page is a hint only: a damaged file may hold more or less.
-    const std::size_t capacity = static_cast<std::size_t>(stb_vorbis_stream_length_in_samples(vorbis)) * channels;
-    constexpr int chunk = 4096;
-    sound.samples.resize(capacity);
+    constexpr std::size_t chunk = 4096;
+    sound.samples.resize(stream->LengthHint() * channels);
     std::vector<std::int16_t> beyond(chunk * channels);
     std::size_t filled = 0;
     for (;;)
     {
         const std::size_t room = (sound.samples.size() - filled) / channels;
         std::int16_t* into = room > 0 ? sound.samples.data() + filled : beyond.data();
-        const int want = room > 0 ? static_cast<int>(std::min<std::size_t>(room, chunk)) : chunk;
-        const int frames = stb_vorbis_get_samples_short_interleaved(vorbis, info.channels, into, want * info.channels);
-        if (frames <= 0)
+        const std::size_t frames = stream->Read(into, room > 0 ? std::min(room, chunk) : chunk);
+        if (frames == 0)
         {
             break;
         }
-        const std::size_t count = static_cast<std::size_t>(frames) * channels;
+        const std::size_t count = frames * channels;
         if (room == 0)
         {
             sound.samples.insert(sound.samples.end(), beyond.begin(), beyond.begin() + static_cast<std::ptrdiff_t>(count));
         }
         filled += count;
     }
-    stb_vorbis_close(vorbis);
     if (filled < sound.samples.size())
     {
         sound.samples.resize(filled);
         sound.samples.shrink_to_fit();
     }
     return sound;
+}
+
+std::unique_ptr<OggStream> OggStream::Open(std::string_view bytes, std::string& error)
+{
+    if (bytes.size() > static_cast<std::size_t>(0x7FFFFFFF))
+    {
+        error = "the OGG file is too large";
+        return nullptr;
+    }
+    int failure = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                static_cast<int>(bytes.size()), &failure, nullptr);
+    if (vorbis == nullptr)
+    {
+        error = "the OGG Vorbis data could not be decoded";
+        return nullptr;
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    if (info.channels < 1 || info.channels > 2 || info.sample_rate == 0)
+    {
+        stb_vorbis_close(vorbis);
+        error = "only mono and stereo sounds can be played";
+        return nullptr;
+    }
+    std::unique_ptr<OggStream> stream(new OggStream());
+    stream->vorbis_ = vorbis;
+    stream->channels_ = info.channels;
+    stream->sampleRate_ = static_cast<int>(info.sample_rate);
+    return stream;
+}
+
+OggStream::~OggStream()
+{
+    stb_vorbis_close(vorbis_);
+}
+
+std::size_t OggStream::LengthHint() const
+{
+    return stb_vorbis_stream_length_in_samples(vorbis_);
+}
+
+std::size_t OggStream::Read(std::int16_t* into, std::size_t frames)
+{
+    std::size_t done = 0;
+    // The decoder hands out at most one packet's worth per call.
+    while (done < frames)
+    {
+        const std::size_t want = std::min<std::size_t>(frames - done, 1u << 20);
+        const int got = stb_vorbis_get_samples_short_interleaved(
+            vorbis_, channels_, into + done * static_cast<std::size_t>(channels_), static_cast<int>(want) * channels_);
+        if (got <= 0)
+        {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+bool OggStream::Rewind()
+{
+    return stb_vorbis_seek_start(vorbis_) != 0;
 }
 
 std::string AudioDecoder::EncodeWav(const PcmSound& sound)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct stb_vorbis;
 
 namespace engine
 {
@@ -30,6 +33,33 @@ public:
 
     // A 16-bit PCM WAV file of the samples (tests and tools write their sounds with it).
     static std::string EncodeWav(const PcmSound& sound);
+};
+
+// An OGG Vorbis decoder that hands out the samples a piece at a time, for sounds too long to hold
+// decoded. It reads from the bytes it was opened on, which must outlive it.
+class OggStream
+{
+public:
+    // Nothing, and a reason, for data that is not a mono or stereo OGG Vorbis stream.
+    static std::unique_ptr<OggStream> Open(std::string_view bytes, std::string& error);
+    ~OggStream();
+    OggStream(const OggStream&) = delete;
+    OggStream& operator=(const OggStream&) = delete;
+
+    int Channels() const { return channels_; }
+    int SampleRate() const { return sampleRate_; }
+    // Frames in the stream as its last page tells; a damaged file may hold more or fewer.
+    std::size_t LengthHint() const;
+    // Decodes up to `frames` frames (interleaved) into `into`; fewer only at the end of the stream.
+    std::size_t Read(std::int16_t* into, std::size_t frames);
+    // Back to the first frame; false when the stream cannot seek.
+    bool Rewind();
+
+private:
+    OggStream() = default;
+    stb_vorbis* vorbis_ = nullptr;
+    int channels_ = 0;
+    int sampleRate_ = 0;
 };
 
 } // namespace engine

@@ -7,6 +7,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
+
 namespace engine
 {
 namespace
@@ -26,6 +28,8 @@ DeviceState& State()
     static DeviceState state;
     return state;
 }
+
+void (*g_refill)() = nullptr;
 
 // Takes an opened device into use; on failure the device is closed and the null device stays.
 bool Start(ALCdevice* device, const ALCint* attributes, bool loopback)
@@ -132,8 +136,26 @@ std::vector<float> AudioDevice::Render(int frames)
         return {};
     }
     std::vector<float> samples(static_cast<size_t>(frames) * 2);
-    state.renderSamples(state.device, samples.data(), frames);
+    for (int done = 0; done < frames; done += kRefillFrames)
+    {
+        Update();
+        state.renderSamples(state.device, samples.data() + static_cast<std::size_t>(done) * 2,
+                            std::min(kRefillFrames, frames - done));
+    }
     return samples;
+}
+
+void AudioDevice::Update()
+{
+    if (g_refill != nullptr && IsOpen())
+    {
+        g_refill();
+    }
+}
+
+void AudioDevice::SetRefill(void (*refill)())
+{
+    g_refill = refill;
 }
 
 std::uint32_t AudioDevice::Generation()

@@ -26,8 +26,14 @@ public:
     static int SampleRate();
 
     // Loopback only: renders the next frames of everything playing, interleaved left, right.
-    // Empty when no loopback device is open.
+    // Empty when no loopback device is open. Streams are refilled between slices of
+    // kRefillFrames, as the frame loop does while a real device plays.
     static std::vector<float> Render(int frames);
+    static constexpr int kRefillFrames = 1024;
+
+    // Tops up what streams (once a frame, from the frame loop): the one refill set by the sources.
+    static void Update();
+    static void SetRefill(void (*refill)());
 
     // Changes each time a device opens or closes; sources and clips remake their device objects
     // when it differs from the one they were made under.

@@ -50,6 +50,9 @@ public:
     // Voices playing now, the main voice and one-shots together.
     int PlayingVoices() const;
 
+    // Tops up every voice that plays a streamed clip; the sound device's refill (AudioDevice::Update).
+    static void RefillStreams();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -475,13 +475,19 @@ void main()
 }
 )";
 
+// UI_SOLID: quads of the plain white texture (dims, panels, bars) are their vertex colour alone; a
+// software rasteriser spends most of a full-screen quad on the texture fetch otherwise.
 constexpr const char* UiFragment = R"(
 in vec2 v_UV;
 in vec4 v_Colour;
 uniform sampler2D _MainTex;
 void main()
 {
+#ifdef UI_SOLID
+    o_Colour = v_Colour;
+#else
     o_Colour = texture(_MainTex, v_UV) * v_Colour;
+#endif
 }
 )";
 
@@ -517,6 +523,7 @@ void RegisterSkyAndUi()
     ui.name = "Ringshot/UI";
     ui.passes = {uiPass};
     ui.properties = {{"_MainTex", PropertyKind::Texture, {}}};
+    ui.keywords = {"UI_SOLID"};
     ui.renderQueue = RenderQueue::Overlay;
     Shader::Register(ui);
 }

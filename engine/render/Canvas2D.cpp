@@ -35,8 +35,11 @@ glm::vec2 EdgePoint(const Rect& rect, float angle)
 }
 } // namespace
 
-Canvas2D::Canvas2D() : uiMaterial_(std::make_unique<Material>(Shader::Find("Ringshot/UI")))
+Canvas2D::Canvas2D()
+    : uiMaterial_(std::make_unique<Material>(Shader::Find("Ringshot/UI"))),
+      solidMaterial_(std::make_unique<Material>(Shader::Find("Ringshot/UI")))
 {
+    solidMaterial_->EnableKeyword("UI_SOLID");
     mesh_.SetName("canvas");
     mesh_.MarkDynamic();
 }
@@ -465,7 +468,12 @@ void Canvas2D::Flush()
             {
                 Graphics::SetScissor(nullptr);
             }
-            if (batch.material == nullptr)
+            if (batch.material == nullptr && batch.texture == Texture::White())
+            {
+                // White texels times the colour are the colour: the same pixels without the fetch.
+                Graphics::DrawMesh(mesh_, glm::mat4(1.0f), *solidMaterial_, batch.submesh);
+            }
+            else if (batch.material == nullptr)
             {
                 uiMaterial_->SetTexture("_MainTex", batch.texture);
                 Graphics::DrawMesh(mesh_, glm::mat4(1.0f), *uiMaterial_, batch.submesh);

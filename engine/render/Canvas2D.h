@@ -137,6 +137,7 @@ private:
     std::vector<glm::mat3> transforms_;
     const Material* material_ = nullptr;
     std::unique_ptr<Material> uiMaterial_;
+    std::unique_ptr<Material> solidMaterial_;
     std::vector<Batch> batches_;
     std::vector<glm::vec3> positions_;
     std::vector<glm::vec2> uvs_;

@@ -207,3 +207,36 @@ TEST_F(CanvasDrawTest, MeshesDrawInCanvasSpaceAboveEarlierQuads)
     EXPECT_TRUE(Near(pixels.At(30, 64), {0, 0, 255, 255}));
     EXPECT_TRUE(Near(pixels.At(4, 4), {255, 0, 0, 255}));
 }
+
+// Quads of the plain white texture skip the texture fetch; they must blend to exactly the pixels
+// a white texture of their own gives, over a background of every shade.
+TEST_F(CanvasDrawTest, PlainQuadsBlendLikeQuadsOfAWhiteTexture)
+{
+    const auto white = Texture::FromImage(2, 2, std::vector<std::uint8_t>(16, 255));
+    const Colour colours[] = {{0, 0, 0, 200.0f / 255.0f}, {1, 1, 1, 0.5f}, {0.2f, 0.6f, 0.9f, 1.0f}, {1, 0.5f, 0, 0.03f}};
+    for (const Colour& colour : colours)
+    {
+        SCOPED_TRACE(testing::Message() << colour.r << " " << colour.g << " " << colour.b << " " << colour.a);
+        Pixels drawn[2];
+        for (int way = 0; way < 2; ++way)
+        {
+            Begin();
+            for (int band = 0; band < 16; ++band)
+            {
+                const float shade = static_cast<float>(band) / 15.0f;
+                canvas_.DrawRect({0, band * 8.0f, 128, 8}, {shade, 1.0f - shade, shade * 0.5f, 1});
+            }
+            if (way == 0)
+            {
+                canvas_.DrawRect({8, 4, 100, 120}, colour);
+            }
+            else
+            {
+                canvas_.DrawImage(white.get(), {8, 4, 100, 120}, {0, 0, 1, 1}, colour);
+            }
+            drawn[way] = EndAndRead();
+        }
+        EXPECT_EQ(drawn[0].data, drawn[1].data);
+        EXPECT_NE(drawn[0].At(50, 60), drawn[0].At(120, 60)) << "the quad was drawn";
+    }
+}

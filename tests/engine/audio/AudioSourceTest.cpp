@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -226,6 +229,147 @@ TEST_F(AudioSourceTest, AFileClipGivesItsSamplesAgainAndPlaysAfterADeviceChange)
     source.Play();
     EXPECT_NEAR(Render(0.1f).Frequency(), 600, 10);
     EXPECT_EQ(clip->Sound().samples, written.samples);
+}
+
+// Streamed clips: the short tone fixture streams once the threshold is below its 0.25 s.
+class StreamedClipTest : public loopback::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        loopback::Fixture::SetUp();
+        threshold_ = AudioClip::StreamThreshold();
+        AudioClip::SetStreamThreshold(0.1f);
+        clip_ = AudioClip::Load(std::string(RINGSHOT_SOURCE_DIR) + "/tests/engine/audio/fixtures/tone440.ogg");
+        ASSERT_TRUE(clip_);
+        std::string error;
+        decoded_ = engine::AudioDecoder::Decode(*engine::Files::ReadAllText(clip_->Name()), error).value().samples;
+        ASSERT_EQ(decoded_.size(), 12000u);
+    }
+    void TearDown() override
+    {
+        clip_.reset();
+        AudioClip::SetStreamThreshold(threshold_);
+        loopback::Fixture::TearDown();
+    }
+
+    // How far the left channel strays from the decoded samples laid end to end `loops` times (then
+    // silence), over the rendered frames, scaled by the gain of the first loud sample.
+    double Stray(const loopback::Rendered& rendered, std::size_t from, int loops) const
+    {
+        std::size_t probe = 200;
+        while (std::abs(decoded_[probe]) < 2000)
+        {
+            ++probe;
+        }
+        const double gain = rendered.At(probe, 0) / (decoded_[probe] / 32768.0);
+        double worst = 0.0;
+        for (std::size_t i = from; i < rendered.Frames(); ++i)
+        {
+            const bool sounding = loops < 0 || i < decoded_.size() * static_cast<std::size_t>(loops);
+            const double expected = sounding ? gain * decoded_[i % decoded_.size()] / 32768.0 : 0.0;
+            worst = std::max(worst, std::abs(rendered.At(i, 0) - expected));
+        }
+        return worst;
+    }
+
+    float threshold_ = 0.0f;
+    std::shared_ptr<AudioClip> clip_;
+    std::vector<std::int16_t> decoded_;
+};
+
+// Each case plays the clip from its start; the stream's buffers are longer than the clip, so a loop
+// wraps inside a buffer and a gap or a repeated piece at the seam shows as a stray sample.
+TEST_F(StreamedClipTest, AStreamedClipPlaysItsSamplesOnceOrLoopedWithoutASeam)
+{
+    EXPECT_TRUE(clip_->Streamed());
+    EXPECT_EQ(clip_->BufferHandle(), 0u);
+    EXPECT_EQ(clip_->FrameCount(), 12000u);
+    struct Case
+    {
+        bool loop;
+        float seconds;
+        int loops; // -1 endless
+        bool playingAfter;
+    };
+    const Case cases[] = {{false, 0.6f, 1, false}, {true, 2.0f, -1, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.loop ? "looped" : "once");
+        AudioSource source;
+        source.SetClip(clip_);
+        source.SetLoop(c.loop);
+        source.Play();
+        EXPECT_TRUE(source.IsPlaying());
+        const loopback::Rendered rendered = Render(c.seconds);
+        // The first frames ramp up to the source's gain.
+        EXPECT_LT(Stray(rendered, 256, c.loops), 2e-3);
+        EXPECT_EQ(source.IsPlaying(), c.playingAfter);
+        source.Stop();
+        EXPECT_FALSE(source.IsPlaying());
+        EXPECT_LT(Render(0.05f).Rms(0), 1e-4);
+    }
+}
+
+TEST_F(StreamedClipTest, ALoopSwitchedOffEndsTheStreamAtTheClipsEnd)
+{
+    AudioSource source;
+    source.SetClip(clip_);
+    source.SetLoop(true);
+    source.Play();
+    Render(0.6f);
+    source.SetLoop(false);
+    // What was decoded ahead still plays; then the voice ends and stays silent.
+    Render(2.0f);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.PlayingVoices(), 0);
+    EXPECT_LT(Render(0.1f).Rms(0), 1e-4);
+    // Playing again starts the stream afresh.
+    source.Play();
+    EXPECT_NEAR(Render(0.2f).Frequency(), 440, 10);
+}
+
+// A loop that stalls longer than the queued buffers (a long scene load) runs dry; the next refill
+// starts it again instead of leaving the music off.
+TEST_F(StreamedClipTest, AStreamThatRanDryPlaysOnAtTheNextRefill)
+{
+    AudioSource source;
+    source.SetClip(clip_);
+    source.SetLoop(true);
+    source.SetVolume(0.8f);
+    source.Play();
+    engine::AudioDevice::SetRefill(nullptr);
+    Render(3.0f);
+    EXPECT_LT(Render(0.1f).Rms(0), 1e-4);
+    EXPECT_TRUE(source.IsPlaying());
+    engine::AudioDevice::SetRefill(&AudioSource::RefillStreams);
+    Render(0.05f);
+    auto after = Render(0.2f);
+    EXPECT_GT(after.Rms(0), 0.05);
+    EXPECT_NEAR(after.Frequency(), 440, 10);
+}
+
+// One-shots of a streamed clip each decode on their own, and a device change leaves them replayable.
+TEST_F(StreamedClipTest, OneShotsOfAStreamedClipOverlapAndOutliveADeviceChange)
+{
+    AudioSource single;
+    single.PlayOneShot(clip_);
+    const double one = Render(0.1f).Rms(0);
+    single.Stop();
+
+    AudioSource source;
+    source.PlayOneShot(clip_);
+    source.PlayOneShot(clip_);
+    EXPECT_EQ(source.PlayingVoices(), 2);
+    EXPECT_NEAR(Render(0.1f).Rms(0) / one, 2.0, 0.05);
+
+    engine::AudioDevice::Close();
+    EXPECT_EQ(source.PlayingVoices(), 0);
+    ASSERT_TRUE(engine::AudioDevice::OpenLoopback(loopback::kRate));
+    source.SetClip(clip_);
+    source.Play();
+    EXPECT_NEAR(Render(0.2f).Frequency(), 440, 10);
+    EXPECT_EQ(clip_->Sound().samples, decoded_);
 }
 
 TEST(AudioNullDevice, WithoutADeviceEverythingIsAcceptedAndNothingPlays)
