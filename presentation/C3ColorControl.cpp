@@ -251,6 +251,11 @@ void C3ColorControl::UpdateColor(int old, int cur, float progress)
         environment.skyHorizon = sky;
         environment.skyTop = {sky.r * 0.55f, sky.g * 0.55f, sky.b * 0.65f, 1.0f};
         environment.skyBottom = {sky.r * 0.18f, sky.g * 0.18f, sky.b * 0.22f, 1.0f};
+        // The sky behind the field takes the same tint, so it turns with the scheme it is reflected in.
+        if (engine::Camera* camera = camera3D(); camera != nullptr && camera->skybox)
+        {
+            camera->skybox->SetColor("_Tint", sky);
+        }
     }
 
     if (std::shared_ptr<engine::Material> cube = Mat(material_Cube))

@@ -44,6 +44,22 @@ std::shared_ptr<Shader> ShaderOrFallback(std::string_view name)
     return Shader::Find("Ringshot/Unlit");
 }
 
+// Textures clamp at their edges unless the material asks for repeat (scrolling and tiled textures).
+void ApplyWrap(const std::string& name, const std::string& property, const nlohmann::json* wrap, Texture& texture)
+{
+    if (wrap == nullptr || !wrap->contains(property))
+    {
+        return;
+    }
+    const nlohmann::json& value = (*wrap)[property];
+    if (value == "repeat" || value == "clamp")
+    {
+        texture.SetWrap(value == "repeat" ? WrapMode::Repeat : WrapMode::Clamp);
+        return;
+    }
+    Log::Warning(Format("Material {0}: wrap of {1} is neither \"repeat\" nor \"clamp\"", name, property));
+}
+
 std::shared_ptr<Material> ParseMaterial(const std::string& name, const nlohmann::json& json)
 {
     if (!json.is_object() || !json.contains("shader") || !json["shader"].is_string())
@@ -113,6 +129,7 @@ std::shared_ptr<Material> ParseMaterial(const std::string& name, const nlohmann:
             }
             if (auto texture = Texture::LoadAsset(value.get<std::string>()))
             {
+                ApplyWrap(name, property, section("wrap"), *texture);
                 material->SetTexture(property, texture);
             }
         }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace engine;
@@ -196,6 +197,27 @@ TEST_F(MaterialFileTest, ABadValueIsSkippedAndTheRestIsRead)
     EXPECT_FLOAT_EQ(material->GetFloat("_B"), 2.0f);
     EXPECT_EQ(material->GetColor("_Color"), glm::vec4(1, 1, 1, 1)); // the shader default
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+}
+
+// Scrolling textures need repeat; every other texture keeps clamping at its edges.
+TEST_F(MaterialFileTest, WrapRepeatsOnlyTheTexturesItNames)
+{
+    for (const char* texture : {"lane", "odd", "plain"})
+    {
+        std::filesystem::create_directories(folder_.Path() + "/fx");
+        std::filesystem::copy_file(RINGSHOT_SOURCE_DIR "/assets/effect/spark.png",
+                                   folder_.Path() + "/fx/" + texture + ".png");
+    }
+    WriteFile(folder_ / "Materials/lanes.json",
+              R"({"shader": "Ringshot/Additive", "textures": {"_MainTex": "fx/lane", "_Mask": "fx/odd", "_Other": "fx/plain"},
+                  "wrap": {"_MainTex": "repeat", "_Mask": "sideways"}})");
+    LogCapture log;
+    auto material = Material::Load("lanes");
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->GetTexture("_MainTex")->Wrap(), WrapMode::Repeat);
+    EXPECT_EQ(material->GetTexture("_Mask")->Wrap(), WrapMode::Clamp);
+    EXPECT_EQ(material->GetTexture("_Other")->Wrap(), WrapMode::Clamp);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "wrap of _Mask")) << log.Text();
 }
 
 TEST(MaterialReferenceTest, AnUnnamedMaterialGetsANameThatFindsItWhileItLives)

@@ -390,6 +390,15 @@ def additive(name, tint, texture="effect/ring_glow"):
                                         "textures": {"_MainTex": texture}})
 
 
+# Backdrop lanes (in the backdrop's space, 24 units behind the play angle's camera): name, position, turn,
+# length and scroll speed along the lane.
+LANE_SHAPES = [("L0", [-7.2, 0, 0], 90, 34, 0.12), ("L1", [7.2, 0, 0], 90, 34, -0.12),
+               ("L2", [0, -9.5, 0], 0, 18, 0.08), ("L3", [0, 11.5, 0], 0, 18, -0.08)]
+# Background light trails: where each starts and ends its crossing.
+TRAILS = [([-11, -4, 0], [11, 3, 0]), ([11, 7, 0], [-11, 1, 0]), ([-11, 10, 0], [11, 6, 0]),
+          ([11, -7, 0], [-11, -2, 0])]
+
+
 def camera_rig():
     for i, tint in enumerate(SCHEME_TINTS):
         additive("VortexSwirl%d" % i, [tint[0] * 0.45, tint[1] * 0.45, tint[2] * 0.45, 0.6])
@@ -402,13 +411,24 @@ def camera_rig():
     for name in ("HomeGlass", "HomeCore"):
         write("Materials/%s.json" % name, glass)
     additive("BackdropSpinner", [0.35, 0.4, 0.8, 0.18])
-    write("Materials/Backdrop.json", {"shader": "Ringshot/Unlit", "colors": {"_Color": [0.55, 0.55, 0.7, 1.0]},
-                                      "textures": {"_MainTex": "Image/bg/sky"}})
+    schemes = json.load(open(os.path.join(ROOT, "assets", "Config", "ColorScheme.json")))["fields"]
+    # The field's sky, one per scheme in that scheme's tint; the camera starts on scheme 0's, and the scene
+    # recolouring tints whichever is shown.
+    for i, tint in enumerate(schemes["color_sky_normal"]):
+        write("Materials/skybox/sky_%d.json" % i, {
+            "shader": "Ringshot/Skybox", "keywords": ["SKYBOX_PANORAMA"], "colors": {"_Tint": tint},
+            "textures": {"_MainTex": "skybox/sky_panorama"}, "wrap": {"_MainTex": "repeat"}})
+    # The glowing lanes of the backdrop: each scrolls its own copy, tinted like this one (the grid background the
+    # schemes colour).
+    write("Materials/GridLine.json", {"shader": "Ringshot/Additive", "colors": {"_TintColor": schemes["color_uvAnimation"][0]},
+                                      "textures": {"_MainTex": "effect/scan_line"}, "wrap": {"_MainTex": "repeat"}})
+    write("Materials/BackdropTrail.json", {"shader": "Ringshot/Particle", "textures": {"_MainTex": "effect/particle_soft"}})
 
     camera = obj("Main Camera", position=[0, 4.3, 10.5], comps=[
-        {"type": "Camera", "fields": {"isMain": True, "fieldOfView": 60, "clearMode": 0,
+        {"type": "Camera", "fields": {"isMain": True, "fieldOfView": 60, "clearMode": 1, "skybox": "skybox/sky_0",
                                       "backgroundColour": "#0B0A24", "cullingMask": 4294967263, "depth": 0,
                                       "nearClip": 0.3, "farClip": 200}},
+        {"type": "SkyRotate", "fields": {}},
         {"type": "C3CameraControl", "fields": {
             "trans_homepoint": "HomePoint", "time_tohome": 0.5,
             "obj_togame": "Backdrop",
@@ -427,7 +447,8 @@ def camera_rig():
             "newpoint_gamenext": "GameNext", "newtime_gamenext": 0.8,
             "newpoint_gamesettlement": "GameSettlement", "newtime_gamesettlement": 1.0,
             "mat_homemodel": ["HomeGlass"], "mat_homecenter": "HomeCore",
-            "time_home_allchange": 10.0, "time_wait_change": 2.0}}],
+            "time_home_allchange": 10.0, "time_wait_change": 2.0,
+            "mat_gridbg": "GridLine", "uvAnimation": ["Backdrop/Lanes/%s#UVAnimation" % lane[0] for lane in LANE_SHAPES]}}],
         children=[obj("Warp", position=[0, 0, -14], comps=[particles(
             None, shape=3, coneAngle=35, startSpeed=[14, 22], startLifetime=[0.5, 0.8], startSize=[0.05, 0.14],
             emissionRate=140, maxParticles=300, startColour=[0.7, 0.85, 1.0, 1.0],
@@ -493,13 +514,37 @@ def camera_rig():
                                                                       comps=[mesh("Cube", "FieldBorder")])
                                                                   for n, p, s in bars])])
 
-    # The backdrop widens with screens wider than the reference (never narrower); behind the field a faint
-    # glow turns slowly.
+    # The backdrop, in front of the turning sky, widens with screens wider than the reference (never narrower).
+    # Behind the field a faint glow turns slowly, light runs along four lanes at the screen's edges, and now and
+    # then a light trail crosses. The star grid is built at start and shown only by its editor commands.
+    lanes = obj("Lanes", position=[0, 0, 0.3], children=[
+        obj(n, position=p, rotation=[0, 0, r], scale=[length, 0.35, 1], comps=[
+            mesh("Quad", "GridLine"),
+            {"type": "UVAnimation", "fields": {"uvDefaultTiling": [length / 4.0, 1], "uvOffsetSpeed": [v, 0]}}])
+        for n, p, r, length, v in LANE_SHAPES])
+    trails = obj("Trails", position=[0, 0, 0.6], comps=[
+        {"type": "GameTrailBG", "fields": {"alltrail": ["Backdrop/Trails/T%d#GameTrailItem" % i for i in range(len(TRAILS))],
+                                           "waittime": 5.0}},
+        animator("trails_start", [state("trails_start", "Anim/trails_start")])], children=[
+        obj("T%d" % i, position=start, active=False, comps=[
+            {"type": "TrailRenderer", "fields": {"material": "BackdropTrail", "time": 1.0, "startWidth": 0.3,
+                                                 "endWidth": 0.0, "minVertexDistance": 0.1}},
+            {"type": "GameTrailItem", "fields": {"trailrender": "Backdrop/Trails/T%d#TrailRenderer" % i}},
+            animator("trail_%d" % i, [state("trail_%d" % i, "Anim/trail_%d" % i)])])
+        for i, (start, _end) in enumerate(TRAILS)])
+    grid = obj("StarGrid", position=[0, 0, 0.2], comps=[{"type": "C3GameGrid", "fields": {
+        "parent_horizontal": "Backdrop/StarGrid/Horizontal", "parent_vertical": "Backdrop/StarGrid/Vertical",
+        "obj_item": "Backdrop/StarGrid/Line", "parent_star": "Backdrop/StarGrid/Stars",
+        "obj_star": "Backdrop/StarGrid/Star"}}], children=[
+        obj("Horizontal", active=False), obj("Vertical", rotation=[0, 0, 90], active=False), obj("Stars"),
+        obj("Line", active=False, children=[obj("Bar", scale=[20, 0.04, 1], comps=[mesh("Quad", "GridLine")])]),
+        obj("Star", scale=[0.35, 0.35, 1], active=False, comps=[mesh("Quad", "ReplaceSpark")])])
     backdrop = obj("Backdrop", position=[0, 4.0, -14], comps=[
         {"type": "C3ChooseBG", "fields": {"to_x": True, "expand": True, "Min_One": True}}], children=[
-        obj("Sky", scale=[30, 53, 1], comps=[mesh("Quad", "Backdrop")]),
+        grid, lanes,
         obj("Spinner", position=[0, 0, 0.5], scale=[16, 16, 1], comps=[
-            mesh("Quad", "BackdropSpinner"), {"type": "SceneWindmill", "fields": {"speed": 1.0, "vec3": [0, 0, 6]}}])])
+            mesh("Quad", "BackdropSpinner"), {"type": "SceneWindmill", "fields": {"speed": 1.0, "vec3": [0, 0, 6]}}]),
+        trails])
 
     rig = obj("CameraRig", comps=[{"type": "C3CameraRig", "fields": {"rigPath": "GameRoot/Rig"}}],
               children=[camera] + markers + [backdrop, home_model, vortex, create, ring_fx, border])
@@ -521,6 +566,10 @@ def camera_rig():
                             key(1.1, [0.01, 0.01, 1])]),
         track("", "rotation", [key(0, [0, 0, 0]), key(1.1, [0, 0, -540])]),
     ], [event(0.35, "OpenCircle"), event(1.0, "CloseEffect")]))
+    write("Anim/trails_start.json", clip(0.1, [], [event(0.05, "Open")]))
+    for i, (start, end) in enumerate(TRAILS):
+        write("Anim/trail_%d.json" % i, clip(2.2, [track("", "position", [key(0, start), key(2.1, end)])],
+                                             [event(2.1, "CloseSelf")]))
     write("Anim/border_open.json", clip(0.4, [
         track("Frame", "scale", [key(0, [1.15, 1.15, 1], "smooth"), key(0.4, [1, 1, 1])])]))
     write("Anim/border_close.json", clip(0.3, [

@@ -283,6 +283,64 @@ def sky(d, w, h, seed):
 sprite("Image/bg", "sky", 576, 1024, note="night-sky background")(lambda d: sky(d, 576, 1024, seed=3))
 
 
+def sky_panorama(d, w, h, seed):
+    """The field's turning sky, all round the horizon: what the camera sees is the band within 30 degrees of the
+    horizon (the middle third). Drawn in pale blues for the colour schemes' tint to colour; stars and glows are
+    drawn once more a width to the side where they cross an edge, so the picture joins up behind the camera."""
+    base = d.linear([(0, "#020309"), (0.33, "#0b0d26"), (0.5, "#161a42"), (0.67, "#0b0d26"), (1, "#020309")])
+    out = el("rect", x=0, y=0, width=w, height=h, fill=base)
+    random = Random(seed)
+
+    def wrapped(x, reach, draw):
+        parts = draw(x)
+        if x - reach < 0:
+            parts += draw(x + w)
+        if x + reach > w:
+            parts += draw(x - w)
+        return parts
+
+    for i in range(9):
+        x, y = random.uniform(0, w), random.uniform(h * 0.38, h * 0.62)
+        rx, ry = random.uniform(w * 0.06, w * 0.14), random.uniform(h * 0.06, h * 0.12)
+        colour = ["#ffffff", "#c9b8ff", "#a9e8ff"][i % 3]
+        glow = d.radial([(0, colour, random.uniform(0.08, 0.16)), (1, colour, 0.0)])
+        out += wrapped(x, rx, lambda cx, rx=rx, ry=ry, y=y, glow=glow: el("ellipse", cx=cx, cy=y, rx=rx, ry=ry, fill=glow))
+    for _ in range(520):
+        x, y = random.uniform(0, w), h * 0.5 + (random.uniform(-1, 1) + random.uniform(-1, 1)) * h * 0.14
+        r = random.uniform(0.9, 2.2)
+        opacity = random.uniform(0.3, 0.95)
+        out += wrapped(x, r, lambda cx, y=y, r=r, o=opacity: circle(cx, y, r, fill=P.white, fill_opacity=o))
+    for _ in range(18):
+        x, y = random.uniform(0, w), random.uniform(h * 0.38, h * 0.62)
+        r = random.uniform(6, 11)
+        out += wrapped(x, r, lambda cx, y=y, r=r: path(polygon_path(star_points(cx, y, r, r * 0.18, points=4)),
+                                                       fill=P.white, fill_opacity=0.85))
+    return out
+
+
+sprite("skybox", "sky_panorama", 3072, 1536, note="the turning sky of the field, all round the horizon")(
+    lambda d: sky_panorama(d, 3072, 1536, seed=11))
+
+
+@sprite("effect", "scan_line", 256, 32, note="light dashes running along a glowing line, tileable along its length")
+def _(d):
+    across = d.linear([(0, P.white, 0.0), (0.5, P.white, 1.0), (1, P.white, 0.0)])
+    out = el("rect", x=0, y=12, width=256, height=8, fill=across, fill_opacity=0.12)
+    for x0, length in ((0, 90), (128, 40), (190, 20)):
+        dash = d.linear([(0, P.white, 0.0), (0.8, P.white, 0.6), (1, P.white, 0.0)], x1=0, y1=0, x2=1, y2=0)
+        out += el("rect", x=x0, y=13, width=length, height=6, rx=3, fill=dash)
+    return out
+
+
+@sprite("Image/bg", "boundary_line", 576, 24, note="a soft glowing line that sweeps up a screen")
+def _(d):
+    along = d.linear([(0, P.white, 0.0), (0.2, P.white, 0.8), (0.5, P.white, 1.0), (0.8, P.white, 0.8),
+                      (1, P.white, 0.0)], x1=0, y1=0, x2=1, y2=0)
+    halo = d.linear([(0, P.white, 0.0), (0.5, P.white, 0.35), (1, P.white, 0.0)])
+    return el("rect", x=0, y=0, width=576, height=24, fill=halo) + el("rect", x=0, y=10, width=576, height=4,
+                                                                       fill=along)
+
+
 @sprite("effect", "particle_soft", 64, 64, note="soft round particle")
 def _(d):
     return circle(32, 32, 32, fill=d.radial([(0, P.white, 1.0), (0.35, P.white, 0.55), (1, P.white, 0.0)]))

@@ -79,7 +79,6 @@ const NotYetBuilt kNotYetBuilt[] = {
     {Kind::Panel, "GetMorePanel", "GetMorePanel"},
     {Kind::Panel, "DailyRewardPanel", "DailyRewardPanel"},
     {Kind::Panel, "GetRewardPanel", "GetRewardPanel"},
-    {Kind::Material, "skybox/sky_*", "CameraRig (sky of the colour schemes)"},
 };
 
 // Values with no panel class that nothing opens.

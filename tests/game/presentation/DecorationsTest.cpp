@@ -6,10 +6,12 @@
 #include "framework/SingletonRegistry.h"
 #include "presentation/C3ChooseBG.h"
 #include "presentation/C3GameGrid.h"
+#include "presentation/GameBoundaryLine.h"
 #include "presentation/GameCenterItem.h"
 #include "presentation/GameTrailBG.h"
 #include "presentation/GameTrailItem.h"
 #include "presentation/UVAnimation.h"
+#include "engine/ui/RectTransform.h"
 
 #include <memory>
 #include <set>
@@ -155,6 +157,25 @@ TEST_F(DecorationsTest, FirstTrailOpensAtOnceAndBusyTrailsOpenNone)
     EXPECT_FALSE(bg->OpenOneTrail());
     StepSeconds(1.1f);
     EXPECT_TRUE(bg->OpenOneTrail());
+}
+
+// The first sweep runs from where the template put the line; every later one from just below the bottom,
+// 1320 units in 8.8 s.
+TEST_F(DecorationsTest, BoundaryLineSweepsFromItsPlaceThenFromBelowForever)
+{
+    engine::SceneObject* object = Object("BoundaryLine");
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->SetAnchoredPosition({0.0f, 300.0f});
+    object->AddComponent<GameBoundaryLine>();
+    Step(); // started: 900 units at 150 a second
+    StepSeconds(3.0f);
+    EXPECT_NEAR(rect->AnchoredPosition().y, 750.0f, 5.0f);
+    StepSeconds(3.1f); // the first sweep ended at 6 s
+    EXPECT_NEAR(rect->AnchoredPosition().y, -120.0f + 150.0f * 0.1f, 5.0f) << "back below the bottom";
+    StepSeconds(8.6f);
+    EXPECT_NEAR(rect->AnchoredPosition().y, -120.0f + 150.0f * 8.7f, 5.0f);
+    StepSeconds(0.2f);
+    EXPECT_NEAR(rect->AnchoredPosition().y, -120.0f + 150.0f * 0.1f, 5.0f) << "and again, 8.8 s after";
 }
 
 TEST_F(DecorationsTest, StarGridPlacesStarsOnDistinctLinesAndEndsAFrameLater)

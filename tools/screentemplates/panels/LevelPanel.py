@@ -125,6 +125,11 @@ def level_panel():
         {"type": "LevelPanel", "fields": fields},
     ], [
         node("Backdrop", stretch(), [image("common/dim", raycast=True)]),
+        # A glow that sweeps up the screen behind the pages, again and again.
+        node("BoundaryLine", rect((0, 0), (1, 0), pos=(0, -120), size=(0, 24)), [
+            image("bg/boundary_line", color="#9FD8FF66"),
+            {"type": "GameBoundaryLine", "fields": {"rTrans": "BoundaryLine#RectTransform",
+                                                    "img_color": "BoundaryLine#Image"}}]),
         node("Title", rect((0.5, 1), pos=(0, -112), size=(420, 56)), text("", 36, text_id=567, outline="#2B1B5A")),
         node("Return", rect((1, 1), pos=(-62, -70), size=(72, 72)),
              [image("common/arrow_left", raycast=True), button("#LevelPanel", "OnClickedReturn", 0.9), click_sound()]),
