@@ -7,6 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr const char* kVertex = R"(
@@ -100,9 +102,63 @@ void CircleMaskImage::Draw(engine::Canvas2D& canvas, float groupAlpha)
             material.SetVector("_CanvasPivot", glm::vec4(size.x * pivot.x, size.y * (1.0f - pivot.y), 0.0f, 0.0f));
         }
     }
+    if (DrawSpotlightSquare(canvas, groupAlpha))
+    {
+        return;
+    }
     canvas.SetMaterial(&material);
     Image::Draw(canvas, groupAlpha);
     canvas.SetMaterial(nullptr);
+}
+
+bool CircleMaskImage::DrawSpotlightSquare(engine::Canvas2D& canvas, float groupAlpha)
+{
+    // The image's points go to canvas units by scale and offset alone (no turn) for the square to
+    // be found in its own space.
+    const glm::mat3 toCanvas = canvas.CurrentTransform();
+    if (GetSprite() != nullptr || type != engine::ImageType::Simple || toCanvas[0][1] != 0.0f ||
+        toCanvas[1][0] != 0.0f || toCanvas[0][0] <= 0.0f || toCanvas[1][1] <= 0.0f)
+    {
+        return false;
+    }
+    const engine::Colour colour = DrawColour(groupAlpha);
+    if (colour.a <= 0.0f)
+    {
+        return true;
+    }
+    // Outside the circle (and its soft edge) the shader darkens alike: only a square around it needs
+    // the shader; bands around the square are plain quads of the same colour.
+    engine::Material& material = GetMaterial();
+    const glm::vec4 pivot = material.GetVector("_CanvasPivot");
+    const glm::vec4 centre = material.GetVector("_Center");
+    const float reach = material.GetFloat("_Slider") + kEdgeMargin;
+    const glm::vec2 scale(toCanvas[0][0], toCanvas[1][1]);
+    const glm::vec2 offset(toCanvas[2][0], toCanvas[2][1]);
+    const glm::vec2 low = (glm::vec2(pivot.x + centre.x - reach, pivot.y - centre.y - reach) - offset) / scale;
+    const glm::vec2 high = (glm::vec2(pivot.x + centre.x + reach, pivot.y - centre.y + reach) - offset) / scale;
+    const engine::Rect whole = DrawRect();
+    const float left = std::clamp(low.x, whole.x, whole.XMax());
+    const float right = std::clamp(high.x, left, whole.XMax());
+    const float top = std::clamp(low.y, whole.y, whole.YMax());
+    const float bottom = std::clamp(high.y, top, whole.YMax());
+    const engine::Rect bands[] = {{whole.x, whole.y, whole.width, top - whole.y},
+                                  {whole.x, bottom, whole.width, whole.YMax() - bottom},
+                                  {whole.x, top, left - whole.x, bottom - top},
+                                  {right, top, whole.XMax() - right, bottom - top}};
+    for (const engine::Rect& band : bands)
+    {
+        if (band.width > 0.0f && band.height > 0.0f)
+        {
+            canvas.DrawRect(band, colour);
+        }
+    }
+    if (right > left && bottom > top)
+    {
+        canvas.SetMaterial(&material);
+        canvas.DrawRect({left, top, right - left, bottom - top}, colour);
+        canvas.SetMaterial(nullptr);
+    }
+    return true;
 }
 
 void RegisterCircleMaskImage()

@@ -22,7 +22,14 @@ public:
 
     void Draw(engine::Canvas2D& canvas, float groupAlpha) override;
 
+    // Canvas units beyond the radius that the shader's soft edge may still reach.
+    static constexpr float kEdgeMargin = 8.0f;
+
 private:
+    // The circle's square through the shader and plain bands around it; false when the image is
+    // not a plain quad that is only moved and scaled, which then goes through the shader whole.
+    bool DrawSpotlightSquare(engine::Canvas2D& canvas, float groupAlpha);
+
     std::shared_ptr<engine::Material> material_;
 };
 

@@ -102,6 +102,8 @@ public:
     // A 2D affine matrix (canvas units) applied to everything drawn until the matching pop.
     void PushTransform(const glm::mat3& transform);
     void PopTransform();
+    // What maps the points given to canvas units now (identity when none is pushed).
+    glm::mat3 CurrentTransform() const { return transforms_.empty() ? glm::mat3(1.0f) : transforms_.back(); }
     // A material in place of "Ringshot/UI" (it reads "_MainTex" and vertex colours); null restores.
     void SetMaterial(const Material* material);
 

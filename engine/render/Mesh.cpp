@@ -135,32 +135,32 @@ void Mesh::SetIndices(std::vector<std::uint32_t> indices, int submesh, Topology 
     }
     const std::size_t corners = topology == Topology::Lines ? 2 : 3;
     const std::size_t whole = indices.size() - indices.size() % corners;
-    std::vector<std::uint32_t> kept;
-    kept.reserve(whole);
-    std::size_t dropped = indices.size() - whole;
-    for (std::size_t i = 0; i < whole; i += corners)
+    const std::size_t vertexCount = positions_.size();
+    // Meshes built by the game are whole and keep their own vector; only a faulty one is copied.
+    if (whole != indices.size() ||
+        !std::all_of(indices.begin(), indices.end(), [vertexCount](std::uint32_t index) { return index < vertexCount; }))
     {
-        bool inside = true;
-        for (std::size_t k = 0; k < corners; ++k)
+        std::vector<std::uint32_t> kept;
+        kept.reserve(whole);
+        std::size_t dropped = indices.size() - whole;
+        for (std::size_t i = 0; i < whole; i += corners)
         {
-            inside = inside && indices[i + k] < positions_.size();
+            const auto first = indices.begin() + static_cast<std::ptrdiff_t>(i);
+            const auto last = first + static_cast<std::ptrdiff_t>(corners);
+            if (std::all_of(first, last, [vertexCount](std::uint32_t index) { return index < vertexCount; }))
+            {
+                kept.insert(kept.end(), first, last);
+            }
+            else
+            {
+                dropped += corners;
+            }
         }
-        if (inside)
-        {
-            kept.insert(kept.end(), indices.begin() + static_cast<std::ptrdiff_t>(i),
-                        indices.begin() + static_cast<std::ptrdiff_t>(i + corners));
-        }
-        else
-        {
-            dropped += corners;
-        }
-    }
-    if (dropped > 0)
-    {
         Log::Warning(Format("Mesh {0}: {1} indices dropped (out of range or an incomplete primitive)", name_, dropped));
+        indices = std::move(kept);
     }
     SubMesh& target = subMeshes_[static_cast<std::size_t>(submesh)];
-    target.indices = std::move(kept);
+    target.indices = std::move(indices);
     target.topology = topology;
     dirty_ = true;
 }
