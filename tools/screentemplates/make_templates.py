@@ -428,7 +428,7 @@ def camera_rig():
         {"type": "Camera", "fields": {"isMain": True, "fieldOfView": 60, "clearMode": 1, "skybox": "skybox/sky_0",
                                       "backgroundColour": "#0B0A24", "cullingMask": 4294967263, "depth": 0,
                                       "nearClip": 0.3, "farClip": 200}},
-        {"type": "SkyRotate", "fields": {}},
+        {"type": "SkyRotate", "fields": {}}, {"type": "SkyColor", "fields": {}},
         {"type": "C3CameraControl", "fields": {
             "trans_homepoint": "HomePoint", "time_tohome": 0.5,
             "obj_togame": "Backdrop",
