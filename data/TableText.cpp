@@ -1,23 +1,22 @@
 #include "data/TableText.h"
 
+#include "engine/core/TextParse.h"
+
 #include <charconv>
 #include <cmath>
 
 std::string_view TableText::Trim(std::string_view text)
 {
-    const char* spaces = " \t\r\n\v\f";
-    std::size_t first = text.find_first_not_of(spaces);
-    if (first == std::string_view::npos)
-    {
-        return {};
-    }
-    std::size_t last = text.find_last_not_of(spaces);
-    return text.substr(first, last - first + 1);
+    return engine::TrimSpaces(text);
 }
 
-std::optional<int> TableText::ParseInt(std::string_view text)
+namespace
 {
-    text = Trim(text);
+// The trimmed text of a number, without a leading '+' (which from_chars does not take); none when
+// nothing is left or the '+' comes before a '-'.
+std::optional<std::string_view> NumberText(std::string_view text)
+{
+    text = TableText::Trim(text);
     if (!text.empty() && text.front() == '+')
     {
         text.remove_prefix(1);
@@ -30,6 +29,18 @@ std::optional<int> TableText::ParseInt(std::string_view text)
     {
         return std::nullopt;
     }
+    return text;
+}
+} // namespace
+
+std::optional<int> TableText::ParseInt(std::string_view text)
+{
+    const std::optional<std::string_view> number = NumberText(text);
+    if (!number)
+    {
+        return std::nullopt;
+    }
+    text = *number;
     int value = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size())
@@ -41,19 +52,12 @@ std::optional<int> TableText::ParseInt(std::string_view text)
 
 std::optional<float> TableText::ParseFloat(std::string_view text)
 {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+')
-    {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-')
-        {
-            return std::nullopt;
-        }
-    }
-    if (text.empty())
+    const std::optional<std::string_view> number = NumberText(text);
+    if (!number)
     {
         return std::nullopt;
     }
+    text = *number;
     float value = 0.0f;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value))

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Config
 {
@@ -98,17 +99,16 @@ void TableJsonReader::operator()(const char* name, std::string& field)
 
 void TableJsonReader::operator()(const char* name, std::optional<std::string>& field)
 {
-    const nlohmann::json* value = Find(name);
-    if (value == nullptr)
+    if (Find(name) == nullptr)
     {
         return;
     }
-    if (!value->is_string())
+    std::string text;
+    (*this)(name, text);
+    if (Ok())
     {
-        Fail(name, "a string");
-        return;
+        field = std::move(text);
     }
-    field = value->get<std::string>();
 }
 
 } // namespace Config

@@ -2,11 +2,11 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextParse.h"
 #include "framework/ReflectionUtility.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <unordered_map>
 
 namespace
@@ -14,19 +14,6 @@ namespace
 using engine::TypeDescription;
 using engine::TypeRegistry;
 using engine::TypeShape;
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 std::vector<std::string_view> Split(std::string_view text, char separator)
 {
@@ -41,23 +28,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator)
         }
     }
     return parts;
-}
-
-std::optional<float> ReadFloat(std::string_view text)
-{
-    text = Trim(text);
-    if (text.size() > 1 && text.front() == '+')
-    {
-        text.remove_prefix(1);
-    }
-    float value = 0.0f;
-    const char* end = text.data() + text.size();
-    auto [at, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || at != end)
-    {
-        return std::nullopt;
-    }
-    return value;
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b)
@@ -146,7 +116,7 @@ std::optional<glm::vec3> ParseBinder::ParseVector3(std::string_view src, char)
     glm::vec3 v(0.0f);
     for (int i = 0; i < 3; ++i)
     {
-        auto value = ReadFloat(parts[static_cast<std::size_t>(i)]);
+        auto value = engine::ParseNumber<float>(parts[static_cast<std::size_t>(i)]);
         if (!value)
         {
             return std::nullopt;
@@ -232,7 +202,7 @@ int String2Instance::Set(engine::Reflected& obj, const std::string& name, const 
         {
             for (std::string_view part : Split(value, '#'))
             {
-                const std::string_view trimmed = Trim(part);
+                const std::string_view trimmed = engine::TrimSpaces(part);
                 const auto fields = Split(trimmed, ',');
                 if (trimmed.empty() || trimmed == "0" || fields.size() < 3)
                 {
@@ -241,7 +211,7 @@ int String2Instance::Set(engine::Reflected& obj, const std::string& name, const 
                 glm::vec3 v(0.0f);
                 for (int i = 0; i < 3; ++i)
                 {
-                    v[i] = ReadFloat(fields[static_cast<std::size_t>(i)]).value_or(0.0f);
+                    v[i] = engine::ParseNumber<float>(fields[static_cast<std::size_t>(i)]).value_or(0.0f);
                 }
                 type->append(list, std::any(v));
             }
@@ -250,7 +220,7 @@ int String2Instance::Set(engine::Reflected& obj, const std::string& name, const 
         const ParseFunction& element = ParseBinder::ParseMethod(*type->element);
         for (std::string_view part : Split(value, ','))
         {
-            const std::string_view trimmed = Trim(part);
+            const std::string_view trimmed = engine::TrimSpaces(part);
             if (trimmed.empty() || trimmed == "0")
             {
                 continue;
@@ -329,13 +299,13 @@ std::optional<std::any> StringExtension::ParseValue(std::string_view text, std::
 std::vector<std::string> StringExtension::ParseList(std::string_view strList, char listSpriter)
 {
     std::vector<std::string> parts;
-    if (Trim(strList).empty())
+    if (engine::TrimSpaces(strList).empty())
     {
         return parts;
     }
     for (std::string_view part : Split(strList, listSpriter))
     {
-        part = Trim(part);
+        part = engine::TrimSpaces(part);
         if (!part.empty())
         {
             parts.emplace_back(part);

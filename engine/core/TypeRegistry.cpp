@@ -2,10 +2,10 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextParse.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <unordered_map>
 
 namespace engine
@@ -29,37 +29,6 @@ struct DescriptionTable
     std::unordered_map<std::type_index, TypeDescription*> byType;
 };
 DescriptionTable& GetDescriptions();
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// Numbers read the same whatever the process locale: digits, an optional sign, '.' for decimals.
-template <typename N> std::optional<N> ParseNumber(std::string_view text)
-{
-    text = Trim(text);
-    if (text.size() > 1 && text.front() == '+')
-    {
-        text.remove_prefix(1);
-    }
-    N value{};
-    const char* end = text.data() + text.size();
-    auto [at, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || at != end)
-    {
-        return std::nullopt;
-    }
-    return value;
-}
 
 template <typename V> void AddBuiltIn(DescriptionTable& all, const char* fullName, std::function<std::optional<V>(std::string_view)> parse)
 {
@@ -95,7 +64,7 @@ DescriptionTable& GetDescriptions()
         AddBuiltIn<float>(*made, "float", ParseNumber<float>);
         AddBuiltIn<double>(*made, "double", ParseNumber<double>);
         AddBuiltIn<bool>(*made, "bool", [](std::string_view text) -> std::optional<bool> {
-            std::string lower(Trim(text));
+            std::string lower(TrimSpaces(text));
             std::transform(lower.begin(), lower.end(), lower.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             if (lower == "true")

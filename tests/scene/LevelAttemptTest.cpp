@@ -62,20 +62,6 @@ protected:
             },
             seconds);
     }
-
-    // Replaces shipped table rows through the writable table folder, as a player's device may.
-    void OverrideRows(const std::string& table, const std::function<void(nlohmann::json& row)>& edit)
-    {
-        std::ifstream shipped(std::string(RINGSHOT_SOURCE_DIR) + "/assets/Config/Json/" + table + ".json");
-        nlohmann::json document = nlohmann::json::parse(shipped);
-        for (nlohmann::json& row : document["dataMaps"])
-        {
-            edit(row);
-        }
-        const std::filesystem::path folder = std::filesystem::path(engine::AppFolders::Data()) / "Config" / "Json";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / (table + ".json")) << document.dump();
-    }
 };
 
 TEST_F(LevelAttemptTest, TouchesPlayBigLevelOneFromHomeToTheWinViewAndTheRecordIsStored)

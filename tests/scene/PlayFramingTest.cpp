@@ -30,19 +30,6 @@ struct FramingCase
 class PlayFramingTest : public ScreensSceneFixture, public ::testing::WithParamInterface<FramingCase>
 {
 protected:
-    void OverrideRows(const std::string& table, const std::function<void(nlohmann::json& row)>& edit)
-    {
-        std::ifstream shipped(std::string(RINGSHOT_SOURCE_DIR) + "/assets/Config/Json/" + table + ".json");
-        nlohmann::json document = nlohmann::json::parse(shipped);
-        for (nlohmann::json& row : document["dataMaps"])
-        {
-            edit(row);
-        }
-        const std::filesystem::path folder = std::filesystem::path(engine::AppFolders::Data()) / "Config" / "Json";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / (table + ".json")) << document.dump();
-    }
-
     // Screen x of the left- and rightmost points of a circle of radius r in the ring's plane.
     static std::pair<float, float> SpanOf(const engine::Camera& camera, const engine::Transform& ring, float r)
     {

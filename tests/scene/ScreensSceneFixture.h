@@ -22,7 +22,10 @@
 #include "support/ShippedFolders.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -136,6 +139,20 @@ protected:
 
     // The same by the object itself, for clones whose paths are not unique.
     static void TapObject(const engine::SceneObject& object) { TapAt(TouchPoint(object)); }
+
+    // Replaces shipped table rows through the writable table folder, as a player's device may.
+    static void OverrideRows(const std::string& table, const std::function<void(nlohmann::json& row)>& edit)
+    {
+        std::ifstream shipped(std::string(RINGSHOT_SOURCE_DIR) + "/assets/Config/Json/" + table + ".json");
+        nlohmann::json document = nlohmann::json::parse(shipped);
+        for (nlohmann::json& row : document["dataMaps"])
+        {
+            edit(row);
+        }
+        const std::filesystem::path folder = std::filesystem::path(engine::AppFolders::Data()) / "Config" / "Json";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / (table + ".json")) << document.dump();
+    }
 
     // Start-up to the home screen: the logo plays, then hands over.
     void ReachHome()

@@ -11,6 +11,7 @@
 #include "engine/time/Clock.h"
 #include "engine/tween/Tweens.h"
 #include "framework/GameTypes.h"
+#include "framework/SingletonRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +76,20 @@ public:
 protected:
     void SetUp() override { ResetEngine(); }
     void TearDown() override { ResetEngine(); }
+};
+
+// The same with no game singleton alive before or after the test.
+class SingletonFixture : public EngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        SingletonRegistry::ResetAll();
+    }
+    void TearDown() override
+    {
+        SingletonRegistry::ResetAll();
+        EngineFixture::TearDown();
+    }
 };

@@ -13,6 +13,7 @@
 #include "platform/InlandSdkTools.h"
 #include "platform/RecordingTransport.h"
 #include "support/EngineFixture.h"
+#include "support/EventCounter.h"
 #include "support/TableFolders.h"
 
 #include <memory>
@@ -185,18 +186,8 @@ protected:
     }
 
     // Counts the raises of an event with no arguments.
-    struct Counter
-    {
-        int count = 0;
-        engine::Connection connection;
-    };
-    static std::unique_ptr<Counter> Count(engine::Event<>& event)
-    {
-        auto counter = std::make_unique<Counter>();
-        Counter* raw = counter.get();
-        counter->connection = event.Connect([raw] { ++raw->count; });
-        return counter;
-    }
+    using Counter = EventCounter;
+    static std::unique_ptr<Counter> Count(engine::Event<>& event) { return CountRaises(event); }
 
     TableFolders folders;
     std::shared_ptr<RecordingTransport> host;

@@ -47,19 +47,9 @@ struct EarlyCaller : engine::Component
     }
 };
 
-class SingletonMonoTest : public EngineFixture
+class SingletonMonoTest : public SingletonFixture
 {
 protected:
-    void SetUp() override
-    {
-        EngineFixture::SetUp();
-        SingletonRegistry::ResetAll();
-    }
-    void TearDown() override
-    {
-        SingletonRegistry::ResetAll();
-        EngineFixture::TearDown();
-    }
 
     static int CountInScene()
     {

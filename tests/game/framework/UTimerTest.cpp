@@ -14,19 +14,8 @@ namespace
 // Frames of 0.125 s: exact in binary, so the firing frame does not hang on rounding.
 constexpr float kDt = 0.125f;
 
-class UTimerTest : public EngineFixture
+class UTimerTest : public SingletonFixture
 {
-protected:
-    void SetUp() override
-    {
-        EngineFixture::SetUp();
-        SingletonRegistry::ResetAll();
-    }
-    void TearDown() override
-    {
-        SingletonRegistry::ResetAll();
-        EngineFixture::TearDown();
-    }
 };
 
 TEST_F(UTimerTest, HalfSecondTimerFiresOnceOnTheFrameAfterItsTimeFilledUp)

@@ -19,19 +19,9 @@
 
 namespace
 {
-class DecorationsTest : public EngineFixture
+class DecorationsTest : public SingletonFixture
 {
 protected:
-    void SetUp() override
-    {
-        EngineFixture::SetUp();
-        SingletonRegistry::ResetAll();
-    }
-    void TearDown() override
-    {
-        SingletonRegistry::ResetAll();
-        EngineFixture::TearDown();
-    }
     static engine::SceneObject* Object(const std::string& name, engine::SceneObject* parent = nullptr)
     {
         return engine::Scene::Current().CreateObject(name, parent);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "framework/CommonFunc.h"
+#include "support/EventCounter.h"
 
 #include <glm/geometric.hpp>
 
@@ -40,18 +41,8 @@ protected:
     // Coins made so far: every child but the template.
     static int Coins(const GoldFlyPanel& panel) { return panel.GetObject()->ChildCount() - 1; }
 
-    struct Counter
-    {
-        int count = 0;
-        engine::Connection connection;
-    };
-    static std::unique_ptr<Counter> Count(engine::Event<>& event)
-    {
-        auto counter = std::make_unique<Counter>();
-        Counter* raw = counter.get();
-        counter->connection = event.Connect([raw] { ++raw->count; });
-        return counter;
-    }
+    using Counter = EventCounter;
+    static std::unique_ptr<Counter> Count(engine::Event<>& event) { return CountRaises(event); }
 
     GameGoldPanel* counter = nullptr;
     engine::SceneObject* origin = nullptr;
