@@ -71,6 +71,10 @@ struct GeneratorKnobs
     // fall from the first level to the last, so late levels leave little room for balls that miss.
     float stockPerArcFirst = 1.0f;
     float stockPerArcLast = 0.57f;
+    // The last constellation cuts the balls per arc further, from nothing at difficulty stockLateFrom to
+    // stockLateCut at the last level: an aimed player's misses run it out there about half the time.
+    float stockLateFrom = 0.85f;
+    float stockLateCut = 0.2f;
     int stockPerStage = 2;
     float stockSlackFirst = 3.0f;
     float stockSlackLast = 2.0f;

@@ -89,6 +89,11 @@ float LevelGenerator::FeatureChance(Feature feature, int level) const
     return Lerp(knobs_.featureChanceStart, knobs_.featureChanceEnd, along);
 }
 
+float LevelGenerator::LateShare(float t, float from)
+{
+    return std::clamp((t - from) / std::max(1e-3f, 1.0f - from), 0.0f, 1.0f);
+}
+
 int LevelGenerator::StageCount(int level)
 {
     // Level 2's fixed three-star score of 300 needs room to be earned.
@@ -387,7 +392,8 @@ int LevelGenerator::StockFor(const NewLevelValue& level, float t, int slack) con
             }
         }
     }
-    const float perArc = Lerp(knobs_.stockPerArcFirst, knobs_.stockPerArcLast, t);
+    const float perArc =
+        Lerp(knobs_.stockPerArcFirst, knobs_.stockPerArcLast, t) * (1.0f - knobs_.stockLateCut * LateShare(t, knobs_.stockLateFrom));
     return static_cast<int>(std::ceil(arcs * perArc)) + stages * knobs_.stockPerStage + slack;
 }
 

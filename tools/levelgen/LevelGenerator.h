@@ -54,6 +54,8 @@ private:
     int IntroLevel(Feature feature) const;
     float Difficulty(int level) const;
     float FeatureChance(Feature feature, int level) const;
+    // How far t is into the stretch from `from` to the end, 0 to 1.
+    static float LateShare(float t, float from);
     int StageCount(int level);
     int RingCount(int level, int stage, int stages);
 
