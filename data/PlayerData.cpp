@@ -1356,6 +1356,18 @@ bool PlayerData::CanGetSign()
     }
     const SaveClock::Time last = *record->date;
     const SaveClock::Time now = SaveClock::Now();
+    if (SaveClock::IsEarlierDay(now, last))
+    {
+        // A clock set back: the day already claimed stays claimed until the calendar reaches it again.
+        static std::string warned;
+        const std::string stored = SaveClock::ToText(last);
+        if (warned != stored)
+        {
+            warned = stored;
+            Log::Warning(Format("Saved sign-in date {0} is after today; no sign-in until that day has passed", stored));
+        }
+        return false;
+    }
     if (SaveClock::Year(now) < SaveClock::Year(last))
     {
         return false;

@@ -96,6 +96,7 @@
 #include "screens/StarItem.h"
 #include "screens/StoreItem.h"
 #include "screens/DailyRewardPanel.h"
+#include "screens/GetBallPanel.h"
 #include "screens/GetMorePanel.h"
 #include "screens/StorePanel.h"
 #include "screens/AchievementPanel.h"
@@ -204,6 +205,7 @@ void RegisterGameTypes()
     RegisterStorePanel();
     RegisterStoreItem();
     RegisterGetMorePanel();
+    RegisterGetBallPanel();
     RegisterDailyRewardPanel();
     RegisterGameScore();
     RegisterStarItem();

@@ -33,6 +33,7 @@
 #include "platform/GameADManager.h"
 #include "platform/InlandSdkTools.h"
 #include "presentation/C3CameraControl.h"
+#include "screens/GetMorePanel.h"
 #include "screens/GameFailAd.h"
 #include "screens/GameScore.h"
 #include "screens/GuideManager.h"
@@ -126,6 +127,7 @@ void NewGamePanel::OnEnable()
     subscriptions_.push_back(PlayerData::eventUpdateRate.Connect([this] { UpdateRate(); }));
     subscriptions_.push_back(SettingPanel::eventBackHome.Connect([this] { SettingPanel_eventBackHome(); }));
     subscriptions_.push_back(NewCircleControl::eventUpdateLevelProgress.Connect([this] { UpdateLevelProgress(); }));
+    subscriptions_.push_back(GetMorePanel::eventCloseGetMore.Connect([this] { GetMorePanel_eventCloseGetMore(); }));
 }
 
 void NewGamePanel::OnDisable()

@@ -191,22 +191,59 @@ TEST_F(LevelAttemptTest, RestartFromTheFailViewStartsTheSameLevelAgainWithAFullS
     EXPECT_LT(glm::distance(C3CameraControl::instance().GetTransform().Position(), camera), 1e-3f)
         << "Restart starts again without a camera move";
 }
-TEST_F(LevelAttemptTest, AGoldCentreWithRewardedOffersOnPaysAndStillReachesTheWinView)
+// The gold centre's offer after the level's last stage: the player's answer, and the gold the centre
+// is worth with it (100 plain, the video makes it 300 in all).
+struct GoldCentreCase
 {
-    // The offer dialog of the gold centre is not in this build: the win view must not wait for it.
+    const char* name;
+    bool offers;       // rewarded videos allowed
+    const char* steps; // W watch (completed), F watch (failed), C close
+    int gold;
+};
+
+class GoldCentreOffer : public LevelAttemptTest, public ::testing::WithParamInterface<GoldCentreCase>
+{
+};
+
+TEST_P(GoldCentreOffer, PaysTheCentreOnceAndTheVideoOnlyWhenCompletedThenShowsTheWinView)
+{
+    const GoldCentreCase& c = GetParam();
     OverrideRows("NewLevelConfig", [](nlohmann::json& row) {
         if (row["id"] == 1)
         {
             row["gold_center"] = 1;
         }
     });
-    host->Answer("includeAD", true);
-    host->Answer("showState", true);
+    host->Answer("includeAD", c.offers);
+    host->Answer("showState", c.offers);
+    host->Answer("isReadyRewardVideo", true);
     ReachHome();
-    const int gold = PlayerData::instance().GetPlayerGold();
 
-    ASSERT_TRUE(PlayUntil([] { return Shown(kWin); }, 240.0)) << "the win view never came after the gold centre";
-    EXPECT_GT(PlayerData::instance().GetPlayerGold(), gold);
+    ASSERT_TRUE(PlayUntil([] { return Shown(kWin) || PanelOpen(PanelName::GetMorePanel); }, 240.0));
+    // The centre has paid its plain gold by now.
+    const int atCentre = PlayerData::instance().GetPlayerGold();
+    EXPECT_EQ(PanelOpen(PanelName::GetMorePanel), c.offers);
+    EXPECT_FALSE(Shown(kWin) && c.offers) << "the win view waits for the offer";
+    for (const char* step = c.steps; *step != '\0' && PanelOpen(PanelName::GetMorePanel); ++step)
+    {
+        if (*step == 'C')
+        {
+            Tap("PanelParent/GetMorePanel/Frame/Close");
+            continue;
+        }
+        Tap("PanelParent/GetMorePanel/Frame/Watch");
+        host->Inject(*step == 'W' ? "ShowAwardVideoCallBack" : "ShowAwardVideoFailedCallBack", "success");
+        Step(3);
+    }
+    ASSERT_TRUE(RunUntil([] { return Shown(kWin); }, 20.0)) << "the win view never came after the gold centre";
+    EXPECT_EQ(PlayerData::instance().GetPlayerGold() - atCentre, c.gold - 100);
     EXPECT_FALSE(PlayerData::instance().IsGoldCenter(1)) << "the gold centre can be collected twice";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldCentreOffer,
+                         ::testing::Values(GoldCentreCase{"OffersOff", false, "", 100},
+                                           GoldCentreCase{"Closed", true, "C", 100},
+                                           GoldCentreCase{"Watched", true, "W", 300},
+                                           GoldCentreCase{"FailedThenClosed", true, "FC", 100}),
+                         [](const ::testing::TestParamInfo<GoldCentreCase>& info) { return std::string(info.param.name); });
 } // namespace

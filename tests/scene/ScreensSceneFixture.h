@@ -162,7 +162,16 @@ protected:
                              10.0))
             << "the logo never gave way to home";
         Step(30);
+        // The sign-in calendar opens over home at the first start of a day; most tests play past it.
+        if (!keepSignIn && PanelOpen(PanelName::DailyRewardPanel))
+        {
+            UIPanelManager::instance().ClosePanel(PanelName::DailyRewardPanel);
+            Step(2);
+        }
     }
+
+    // Leaves the calendar of the start open for the tests of the sign-in.
+    bool keepSignIn = false;
 
     std::shared_ptr<RecordingTransport> host;
 

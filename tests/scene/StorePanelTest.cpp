@@ -18,7 +18,7 @@ namespace
 {
 const std::string kAdd = "PanelParent/GameGoldPanel/top_left/gold/Add";
 
-// The gold store opened from the gold counter, over home (the sign-in calendar of the start closed).
+// The gold store opened from the gold counter, over home.
 class StorePanelTest : public ScreensSceneFixture
 {
 protected:
@@ -28,15 +28,6 @@ protected:
         host->Answer("includeAD", true);
         host->Answer("showState", true);
         host->Answer("isReadyRewardVideo", true);
-    }
-
-    void ReachHome()
-    {
-        ScreensSceneFixture::ReachHome();
-        if (PanelOpen(PanelName::DailyRewardPanel))
-        {
-            UIPanelManager::instance().ClosePanel(PanelName::DailyRewardPanel);
-        }
     }
 
     StorePanel* OpenStore()

@@ -4,6 +4,10 @@
 # player meets, reduced to that one stage (a player's device may replace tables the same way).
 file(REMOVE_RECURSE ${DATA_DIR})
 # SEED (optional): a JSON file of store entries written into the fresh data folder first.
+# SEED_DIR (optional): a prepared data folder (tables or settings a script needs) copied in first.
+if(SEED_DIR)
+  file(COPY ${SEED_DIR}/ DESTINATION ${DATA_DIR})
+endif()
 if(SEED)
   execute_process(COMMAND ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/seed_store.py ${DATA_DIR}/prefs.db ${SEED}
     RESULT_VARIABLE seeded)

@@ -75,10 +75,8 @@ struct NotYetBuilt
 
 // Names whose panel or template is not built yet, one per line with the panel it belongs to.
 // Delete a panel's lines when it lands: a line that no missing name matches fails the test.
-const NotYetBuilt kNotYetBuilt[] = {
-    {Kind::Panel, "GetMorePanel", "GetMorePanel"},
-    {Kind::Panel, "DailyRewardPanel", "DailyRewardPanel"},
-    {Kind::Panel, "GetRewardPanel", "GetRewardPanel"},
+// Empty while every named panel is built; a vector, as an array may not be empty.
+const std::vector<NotYetBuilt> kNotYetBuilt = {
 };
 
 // Values with no panel class that nothing opens.

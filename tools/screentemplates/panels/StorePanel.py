@@ -1,6 +1,6 @@
 """The gold store: a dialog with the rows of cells the store builds from its table, the cell and row
 templates it clones, and its own free-gold and share cells."""
-from kit import (DIM, GOLD, WHITE, button, click_sound, image, node, rect, stretch, text, write)
+from kit import (GOLD, WHITE, blur_backdrop, button, click_sound, image, node, rect, stretch, text, write)
 
 CELL = (200, 260)
 # The store lays its rows out in steps of 206 x 270 (StorePanel::kCellStep, kRowStep).
@@ -56,5 +56,5 @@ def build():
     root = node("StorePanel", stretch(), [
         {"type": "Canvas", "fields": {"sortingOrder": 6}},
         {"type": "StorePanel", "fields": fields},
-    ], [node("Dim", stretch(), [image(color=DIM, raycast=True)]), frame, templates])
+    ], [blur_backdrop(), frame, templates])
     write("Prefab/StorePanel.json", root)
