@@ -39,6 +39,8 @@ string(REPLACE "|" ";" args "${ARGS}")
 execute_process(COMMAND ${PROGRAM} ${args} --data-dir ${DATA_DIR}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(log "${out}${err}")
+# Kept beside the run's store, for a person to read after a passing run too.
+file(WRITE ${DATA_DIR}/run.log "${log}")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} ${args} exited with ${status}\n${log}")
 endif()
