@@ -7,11 +7,14 @@
 #include "framework/SoundManager.h"
 #include "gameplay/GameProp_Break.h"
 #include "gameplay/NewCircleControl.h"
+#include "platform/DesktopHost.h"
 #include "screens/GameVibrate.h"
 #include "screens/GuidePanel.h"
 #include "screens/SettingPanel.h"
 #include "screens/SmallDialogs.h"
 #include "screens/StorePanel.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -214,5 +217,77 @@ TEST_F(SettingsSceneTest, TheRatingPaysOnceForOneTripToTheRatingPageAndTheOfferG
     EXPECT_EQ(PlayerData::instance().GetPlayerGold(), before + RateTipPanel::kReward);
     EXPECT_FALSE(PanelOpen(PanelName::RateTipPanel));
     EXPECT_FALSE(Shown(kSettings + "Actions/BtnRate")) << "the rating offer stayed after the rating";
+}
+} // namespace
+
+namespace
+{
+// One host switch and the button or row it gates; the rest of that screen stays as it was.
+struct SwitchedRow
+{
+    const char* key;
+    bool inAbout; // the row sits in the contact dialog (opened from the settings), else in the settings
+    const char* path;
+};
+
+const SwitchedRow kSwitchedRows[] = {
+    {"share", false, "Actions/BtnShare"},
+    {"kefu", false, "Actions/BtnUserCentre"},
+    {"qqgroup", true, "Content/QQGroup"},
+    {"wechat", true, "Content/Wechat"},
+};
+
+const std::string kAbout = kPanels + "AboutUsPanel/Panel/";
+
+class HostSwitchesSceneTest : public SettingsSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsSceneTest::SetUp();
+        DesktopHost::Paths paths;
+        paths.defaults = RINGSHOT_SOURCE_DIR "/assets/Config/host.json";
+        desktop = std::make_shared<DesktopHost>(paths);
+        InlandSdkTools::SetTransport(desktop);
+    }
+
+    // Opens the settings, and the contact dialog over them; closes both again afterwards.
+    std::vector<bool> ShownRows()
+    {
+        OpenSettings(kHomeGear);
+        Tap(kSettings + "Actions/BtnContact");
+        EXPECT_TRUE(PanelOpen(PanelName::AboutUsPanel));
+        std::vector<bool> shown;
+        for (const SwitchedRow& row : kSwitchedRows)
+        {
+            shown.push_back(Shown((row.inAbout ? kAbout : kSettings) + row.path));
+        }
+        UIPanelManager::instance().ClosePanel(PanelName::AboutUsPanel);
+        CloseSettings();
+        Step(2);
+        return shown;
+    }
+
+    std::shared_ptr<DesktopHost> desktop;
+};
+
+// The switches are asked anew at every opening, so a switch the host turns off mid-run hides its row
+// the next time, and only that row.
+TEST_F(HostSwitchesSceneTest, EachSwitchGatesItsOwnRowAtEveryOpening)
+{
+    const std::size_t count = std::size(kSwitchedRows);
+    EXPECT_EQ(ShownRows(), std::vector<bool>(count, true)) << "the shipped host turns every switch on";
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        SCOPED_TRACE(kSwitchedRows[i].key);
+        desktop->PatchSettings({{"switches", {{kSwitchedRows[i].key, false}}}});
+        std::vector<bool> expected(count, true);
+        expected[i] = false;
+        EXPECT_EQ(ShownRows(), expected);
+        desktop->PatchSettings({{"switches", {{kSwitchedRows[i].key, true}}}});
+    }
+    // A switch the host does not know reads as off.
+    desktop->PatchSettings({{"switches", nullptr}});
+    EXPECT_EQ(ShownRows(), std::vector<bool>(count, false));
 }
 } // namespace
