@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/VerticalLayout.h"
 
 #include <nlohmann/json.hpp>
 
@@ -130,6 +131,12 @@ void RegisterUITypes()
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .Method("SetAlpha", &CanvasGroup::SetAlpha);
     TypeRegistry::Register<RectMask>("RectMask");
+    TypeRegistry::Register<VerticalLayout>("VerticalLayout")
+        .Field("spacing", &VerticalLayout::spacing)
+        .Field("paddingTop", &VerticalLayout::paddingTop)
+        .Field("paddingBottom", &VerticalLayout::paddingBottom)
+        .Field("fitHeight", &VerticalLayout::fitHeight)
+        .Method("Arrange", &VerticalLayout::Arrange);
 
     TypeRegistry::Register<Graphic>("Graphic")
         .Field("color", &Graphic::color)

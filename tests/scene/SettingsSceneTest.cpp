@@ -290,4 +290,37 @@ TEST_F(HostSwitchesSceneTest, EachSwitchGatesItsOwnRowAtEveryOpening)
     desktop->PatchSettings({{"switches", nullptr}});
     EXPECT_EQ(ShownRows(), std::vector<bool>(count, false));
 }
+
+// Rows switched off leave no gap: the shown rows close up and the dialog's background follows the list.
+TEST_F(HostSwitchesSceneTest, TheContactDialogClosesUpAroundTheRowsSwitchedOff)
+{
+    struct Layout
+    {
+        float background;
+        float qqBelowMail; // from the mail row's bottom edge to the QQ row's top edge
+    };
+    auto open = [&] {
+        OpenSettings(kHomeGear);
+        Tap(kSettings + "Actions/BtnContact");
+        Step(12); // the background follows 0.1 s after opening
+        engine::UISystem::LayoutAll();
+        auto edge = [](const std::string& row, bool top) {
+            const engine::Rect r = Find(kAbout + "Content/" + row)->GetComponent<engine::RectTransform>()->CanvasRect();
+            return top ? r.y : r.YMax();
+        };
+        const Layout layout{Find(kAbout.substr(0, kAbout.size() - 1))->GetComponent<engine::RectTransform>()->Size().y,
+                            edge("QQ", true) - edge("Mail", false)};
+        UIPanelManager::instance().ClosePanel(PanelName::AboutUsPanel);
+        CloseSettings();
+        Step(2);
+        return layout;
+    };
+    const Layout all = open();
+    desktop->PatchSettings({{"switches", {{"qqgroup", false}, {"wechat", false}}}});
+    const Layout some = open();
+    constexpr float kRowAndGap = 84.0f + 8.0f;
+    EXPECT_NEAR(all.background - some.background, 2 * kRowAndGap, 0.5f);
+    EXPECT_NEAR(all.qqBelowMail, kRowAndGap + 8.0f, 0.5f) << "the public-account row sits between mail and QQ";
+    EXPECT_NEAR(some.qqBelowMail, 8.0f, 0.5f) << "the hidden public-account row left a gap";
+}
 } // namespace

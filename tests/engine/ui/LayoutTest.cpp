@@ -1,8 +1,11 @@
 #include "UIFixture.h"
 
 #include "engine/scene/Transform.h"
+#include "engine/ui/VerticalLayout.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace engine;
 
@@ -146,4 +149,63 @@ TEST_F(LayoutTest, CanvasPointsMapToTheCanvasPlaneInTheWorld)
     EXPECT_NEAR(topLeft.x, 1000.0f - 288.0f, 1e-3f);
     EXPECT_NEAR(topLeft.y, 512.0f, 1e-3f);
     ExpectNear(canvas->WorldToCanvas(topLeft), {0, 0}, "back");
+}
+
+TEST_F(LayoutTest, AVerticalLayoutStacksItsShownRowsFromTheTopAndFitsItsHeight)
+{
+    auto* list = parent->AddComponent<VerticalLayout>();
+    list->spacing = 10.0f;
+    list->paddingTop = 5.0f;
+    list->paddingBottom = 7.0f;
+    list->fitHeight = true;
+    struct Row
+    {
+        glm::vec2 anchorMin, anchorMax, pivot, sizeDelta;
+    };
+    // A centred row, a stretched one (its height is kept), a row with its pivot at the bottom.
+    const Row rows[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 40}},
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -240}},
+        {{0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {100, 30}},
+    };
+    std::vector<RectTransform*> rects;
+    for (const Row& row : rows)
+    {
+        SceneObject* child = Scene::Current().CreateObject("Row", parent);
+        auto* rect = child->AddComponent<RectTransform>();
+        rect->SetAnchors(row.anchorMin, row.anchorMax);
+        rect->SetPivot(row.pivot);
+        rect->SetSizeDelta(row.sizeDelta);
+        rects.push_back(rect);
+    }
+    auto* own = parent->GetComponent<RectTransform>();
+    // The top edge of each row below the list's top edge, in the list's space.
+    auto topOf = [&](RectTransform* rect) {
+        return own->Size().y * (1.0f - own->Pivot().y) - (rect->GetTransform().LocalPosition().y + rect->GetRect().YMax());
+    };
+
+    list->Arrange();
+    EXPECT_NEAR(topOf(rects[0]), 5.0f, 1e-3f);
+    EXPECT_NEAR(topOf(rects[1]), 55.0f, 1e-3f);
+    EXPECT_NEAR(rects[1]->Size().y, 60.0f, 1e-3f) << "the stretched row lost its height";
+    EXPECT_NEAR(rects[1]->Size().x, 380.0f, 1e-3f);
+    EXPECT_NEAR(topOf(rects[2]), 125.0f, 1e-3f);
+    EXPECT_NEAR(own->Size().y, 162.0f, 1e-3f);
+
+    // A hidden row leaves no gap; shown again, it takes its place back.
+    rects[1]->GetObject()->SetActive(false);
+    list->Arrange();
+    EXPECT_NEAR(topOf(rects[2]), 55.0f, 1e-3f);
+    EXPECT_NEAR(own->Size().y, 92.0f, 1e-3f);
+    rects[1]->GetObject()->SetActive(true);
+    list->Arrange();
+    EXPECT_NEAR(topOf(rects[2]), 125.0f, 1e-3f);
+
+    // Nothing shown: just the padding.
+    for (RectTransform* rect : rects)
+    {
+        rect->GetObject()->SetActive(false);
+    }
+    list->Arrange();
+    EXPECT_NEAR(own->Size().y, 12.0f, 1e-3f);
 }

@@ -10,8 +10,8 @@ QQ = "800000000"
 QQ_GROUP = "600000000"
 
 
-def row(name, y, label, value, method, active=True):
-    return node(name, rect((0.5, 1), pos=(0, y), size=(440, 84)), [image("common/panel_light", kind="Sliced")], [
+def row(name, label, value, method, active=True):
+    return node(name, rect((0.5, 1), pivot=(0.5, 1), size=(440, 84)), [image("common/panel_light", kind="Sliced")], [
         node("Label", rect((0, 0.5), pivot=(0, 0.5), pos=(24, 14), size=(250, 34)),
              text(label, 24, "#C9C4FF", align="MiddleLeft")),
         node("Value", rect((0, 0.5), pivot=(0, 0.5), pos=(24, -16), size=(260, 34)),
@@ -21,12 +21,15 @@ def row(name, y, label, value, method, active=True):
 
 
 def build():
-    content = node("Content", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -110), size=(440, 460)), [], [
-        row("Phone", 0, "电话 Phone", PHONE, "OnClickedPhone"),
-        row("Mail", -92, "邮箱 Mail", MAIL, "OnClickedMail"),
-        row("Wechat", -184, "公众号 WeChat", WECHAT, "OnClickedWechat", active=False),
-        row("QQ", -276, "客服QQ", QQ, "OnClickedQQ"),
-        row("QQGroup", -368, "QQ群", QQ_GROUP, "OnClickedQQGroup", active=False),
+    # The rows the host switches off leave no gap: the list stacks the shown ones and takes their
+    # height, which the dialog's background follows (UpdateBGSize).
+    stack = {"type": "VerticalLayout", "fields": {"spacing": 8, "fitHeight": True}}
+    content = node("Content", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -110), size=(440, 452)), [stack], [
+        row("Phone", "电话 Phone", PHONE, "OnClickedPhone"),
+        row("Mail", "邮箱 Mail", MAIL, "OnClickedMail"),
+        row("Wechat", "公众号 WeChat", WECHAT, "OnClickedWechat", active=False),
+        row("QQ", "客服QQ", QQ, "OnClickedQQ"),
+        row("QQGroup", "QQ群", QQ_GROUP, "OnClickedQQGroup", active=False),
     ])
     fields = {
         "trans_bg": "Panel#RectTransform",
@@ -35,5 +38,5 @@ def build():
         "obj_wechat": "Panel/Content/Wechat",
         "phone": PHONE, "mail": MAIL, "wechat": WECHAT, "qq": QQ, "qqgroup": QQ_GROUP,
     }
-    write("Prefab/AboutUsPanel.json", dialog_root("AboutUsPanel", fields, (520, 690), [content], sorting=24,
+    write("Prefab/AboutUsPanel.json", dialog_root("AboutUsPanel", fields, (520, 682), [content], sorting=24,
                                                   title_id=520))
