@@ -426,14 +426,19 @@ void RegisterSurfaces()
 
 // ---- sky and 2D -------------------------------------------------------------------------------
 
+// The turn is applied per corner: a rotation is linear, so the interpolated direction is the same,
+// without a sine and a cosine at every pixel.
 constexpr const char* SkyVertex = R"(
+uniform float _Rotation;
 out vec3 v_Direction;
 void main()
 {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     mat4 inverseViewProjection = inverse(u_Proj * mat4(mat3(u_View)));
     vec4 world = inverseViewProjection * vec4(p, 1.0, 1.0);
-    v_Direction = world.xyz / world.w;
+    vec3 d = world.xyz / world.w;
+    float a = radians(_Rotation);
+    v_Direction = vec3(d.x * cos(a) - d.z * sin(a), d.y, d.x * sin(a) + d.z * cos(a));
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -441,21 +446,20 @@ void main()
 constexpr const char* SkyFragment = R"(
 in vec3 v_Direction;
 uniform vec4 _Tint;
-uniform float _Rotation;
 uniform vec4 _TopColor;
 uniform vec4 _HorizonColor;
 uniform vec4 _BottomColor;
 #ifdef SKYBOX_PANORAMA
+// The colour is soft and kept small; the stars, sharp, are one grey byte a pixel of white over it.
 uniform sampler2D _MainTex;
+uniform sampler2D _StarTex;
 #endif
 void main()
 {
     vec3 d = normalize(v_Direction);
-    float a = radians(_Rotation);
-    d = vec3(d.x * cos(a) - d.z * sin(a), d.y, d.x * sin(a) + d.z * cos(a));
 #ifdef SKYBOX_PANORAMA
     vec2 uv = vec2(atan(d.z, d.x) / 6.2831853 + 0.5, asin(clamp(d.y, -1.0, 1.0)) / 3.1415927 + 0.5);
-    vec3 sky = texture(_MainTex, uv).rgb;
+    vec3 sky = mix(texture(_MainTex, uv).rgb, vec3(1.0), texture(_StarTex, uv).r);
 #else
     vec3 sky = d.y >= 0.0 ? mix(_HorizonColor.rgb, _TopColor.rgb, pow(d.y, 0.6))
                           : mix(_HorizonColor.rgb, _BottomColor.rgb, pow(-d.y, 0.5));
@@ -507,7 +511,8 @@ void RegisterSkyAndUi()
                       {"_TopColor", PropertyKind::Vector, {0.16f, 0.3f, 0.62f, 1}},
                       {"_HorizonColor", PropertyKind::Vector, {0.55f, 0.68f, 0.9f, 1}},
                       {"_BottomColor", PropertyKind::Vector, {0.1f, 0.12f, 0.2f, 1}},
-                      {"_MainTex", PropertyKind::Texture, {}, "grey"}};
+                      {"_MainTex", PropertyKind::Texture, {}, "grey"},
+                      {"_StarTex", PropertyKind::Texture, {}, "black"}};
     sky.keywords = {"SKYBOX_PANORAMA"};
     sky.renderQueue = RenderQueue::Background;
     Shader::Register(sky);

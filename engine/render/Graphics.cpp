@@ -527,8 +527,10 @@ bool Graphics::BindMaterialPass(const Material& material, int pass, const glm::m
                 // Reading the target being drawn is undefined; the shader sees black instead.
                 texture = Texture::Black();
             }
-            const unsigned int handle = texture->GlHandle();
+            // Unit first: an upload binds the texture where it stands, which must not be a unit
+            // already set for this draw.
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(slot.textureUnit));
+            const unsigned int handle = texture->GlHandle();
             glBindTexture(GL_TEXTURE_2D, handle);
         }
         else if (slot.derived == UniformSlot::Derived::ScaleOffset && material.FindVector(id) == nullptr)

@@ -13,12 +13,13 @@
 namespace engine
 {
 
-std::optional<PixelImage> ImageFile::Read(const std::string& path)
+std::optional<PixelImage> ImageFile::Read(const std::string& path, bool keepGrey)
 {
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    const int wanted = keepGrey && stbi_info(path.c_str(), &width, &height, &channels) == 1 && channels == 1 ? 1 : 4;
+    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, wanted);
     if (data == nullptr)
     {
         Log::Error(Format("Image cannot be read: {0} ({1})", path, stbi_failure_reason()));
@@ -27,16 +28,19 @@ std::optional<PixelImage> ImageFile::Read(const std::string& path)
     PixelImage image;
     image.width = width;
     image.height = height;
-    image.rgba.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    image.channels = wanted;
+    image.rgba.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                                       static_cast<std::size_t>(wanted));
     stbi_image_free(data);
     return image;
 }
 
 bool ImageFile::WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rows,
-                         bool bottomFirst)
+                         bool bottomFirst, int channels)
 {
-    const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    if (width <= 0 || height <= 0 || rows.size() < expected)
+    const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                                 static_cast<std::size_t>(std::max(channels, 0));
+    if (width <= 0 || height <= 0 || channels < 1 || channels > 4 || rows.size() < expected)
     {
         Log::Error(Format("PNG not written: {0} ({1} x {2} with {3} bytes)", path, width, height, rows.size()));
         return false;
@@ -51,12 +55,12 @@ bool ImageFile::WritePng(const std::string& path, int width, int height, const s
     if (bottomFirst)
     {
         topFirst.assign(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(expected));
-        FlipRows(topFirst, width, height);
+        FlipRows(topFirst, width, height, channels);
         data = topFirst.data();
     }
     // Written beside the target and renamed, so a reader never sees half a file.
     const std::string temporary = path + ".tmp";
-    if (stbi_write_png(temporary.c_str(), width, height, 4, data, width * 4) == 0)
+    if (stbi_write_png(temporary.c_str(), width, height, channels, data, width * channels) == 0)
     {
         Log::Error(Format("PNG not written: {0}", path));
         std::error_code ignored;

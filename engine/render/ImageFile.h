@@ -8,11 +8,12 @@
 namespace engine
 {
 
-// RGBA pixels, rows top first.
+// RGBA pixels (or one grey byte a pixel, see `channels`), rows top first.
 struct PixelImage
 {
     int width = 0;
     int height = 0;
+    int channels = 4;
     std::vector<std::uint8_t> rgba;
 };
 
@@ -20,10 +21,12 @@ struct PixelImage
 class ImageFile
 {
 public:
-    static std::optional<PixelImage> Read(const std::string& path);
-    // `rows` holds width * height RGBA pixels; bottomFirst for pixels read back from GL.
+    // A greyscale file without alpha comes back with one channel only when `keepGrey` is set.
+    static std::optional<PixelImage> Read(const std::string& path, bool keepGrey = false);
+    // `rows` holds width * height pixels of `channels` bytes (4: RGBA, 1: grey); bottomFirst for pixels
+    // read back from GL.
     static bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rows,
-                         bool bottomFirst);
+                         bool bottomFirst, int channels = 4);
     // Reverses the row order of an RGBA image in place.
     static void FlipRows(std::vector<std::uint8_t>& rgba, int width, int height, int bytesPerPixel = 4);
 };

@@ -270,6 +270,8 @@ const ShaderProgram& Shader::Program(int pass, std::uint32_t keywordMask) const
     glAttachShader(id, vertex);
     glAttachShader(id, fragment);
     glLinkProgram(id);
+    glDetachShader(id, vertex);
+    glDetachShader(id, fragment);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint linked = 0;

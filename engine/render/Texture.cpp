@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -18,7 +19,7 @@ namespace
 {
 int BytesPerPixel(TextureFormat format)
 {
-    return format == TextureFormat::Alpha8 ? 1 : 4;
+    return format == TextureFormat::RGBA8 ? 4 : 1;
 }
 
 std::map<std::string, std::shared_ptr<Texture>>& Cache()
@@ -57,12 +58,22 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path)
     {
         return found->second;
     }
-    std::optional<PixelImage> image = ImageFile::Read(path);
+    std::optional<PixelImage> image = ImageFile::Read(path, true);
     if (!image)
     {
         return nullptr;
     }
-    auto texture = FromImage(image->width, image->height, image->rgba);
+    std::shared_ptr<Texture> texture;
+    if (image->channels == 1)
+    {
+        texture = std::make_shared<Texture>(image->width, image->height, TextureFormat::Grey8);
+        ImageFile::FlipRows(image->rgba, image->width, image->height, 1);
+        texture->SetPixels(std::move(image->rgba));
+    }
+    else
+    {
+        texture = FromImage(image->width, image->height, std::move(image->rgba));
+    }
     texture->SetName(path);
     texture->sourceFile_ = path;
     cache[path] = texture;
@@ -80,13 +91,12 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::string& name)
     return Load(*path);
 }
 
-std::shared_ptr<Texture> Texture::FromImage(int width, int height, const std::vector<std::uint8_t>& rgbaTopFirst)
+std::shared_ptr<Texture> Texture::FromImage(int width, int height, std::vector<std::uint8_t> rgbaTopFirst)
 {
     auto texture = std::make_shared<Texture>(width, height);
-    std::vector<std::uint8_t> rows = rgbaTopFirst;
-    rows.resize(static_cast<std::size_t>(texture->width_) * static_cast<std::size_t>(texture->height_) * 4, 0);
-    ImageFile::FlipRows(rows, texture->width_, texture->height_);
-    texture->SetPixels(rows);
+    rgbaTopFirst.resize(static_cast<std::size_t>(texture->width_) * static_cast<std::size_t>(texture->height_) * 4, 0);
+    ImageFile::FlipRows(rgbaTopFirst, texture->width_, texture->height_);
+    texture->SetPixels(std::move(rgbaTopFirst));
     return texture;
 }
 
@@ -155,26 +165,43 @@ void Texture::EnsurePixels() const
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
                        static_cast<std::size_t>(BytesPerPixel(format_)),
                    0);
-    std::optional<PixelImage> image = ImageFile::Read(sourceFile_);
-    if (!image || image->width != width_ || image->height != height_)
+    std::optional<PixelImage> image = ImageFile::Read(sourceFile_, true);
+    if (!image || image->width != width_ || image->height != height_ || image->channels != BytesPerPixel(format_))
     {
         Log::Error(Format("The image {0} could not be read again; its texture is left blank", sourceFile_));
         return;
     }
     std::vector<std::uint8_t> rows = std::move(image->rgba);
     rows.resize(pixels_.size(), 0);
-    ImageFile::FlipRows(rows, width_, height_);
+    ImageFile::FlipRows(rows, width_, height_, image->channels);
     pixels_ = std::move(rows);
 }
 
 void Texture::SetPixels(const std::vector<std::uint8_t>& pixels)
 {
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
+                              static_cast<std::size_t>(BytesPerPixel(format_));
+    pixels_.assign(count, 0);
+    std::copy_n(pixels.begin(), std::min(count, pixels.size()), pixels_.begin());
+    PixelsReplaced(pixels.size() >= count);
+}
+
+void Texture::SetPixels(std::vector<std::uint8_t>&& pixels)
+{
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
+                              static_cast<std::size_t>(BytesPerPixel(format_));
+    const bool whole = pixels.size() >= count;
+    pixels_ = std::move(pixels);
+    pixels_.resize(count, 0);
+    PixelsReplaced(whole);
+}
+
+void Texture::PixelsReplaced(bool whole)
+{
     sourceFile_.clear();
     pixelsReleased_ = false;
-    const std::size_t count = pixels_.size();
-    std::copy_n(pixels.begin(), std::min(count, pixels.size()), pixels_.begin());
-    opaque_ = format_ == TextureFormat::RGBA8 && pixels.size() >= count;
-    for (std::size_t i = 3; opaque_ && i < count; i += 4)
+    opaque_ = format_ == TextureFormat::Grey8 || (format_ == TextureFormat::RGBA8 && whole);
+    for (std::size_t i = 3; format_ == TextureFormat::RGBA8 && opaque_ && i < pixels_.size(); i += 4)
     {
         opaque_ = pixels_[i] == 255;
     }
@@ -230,6 +257,10 @@ glm::u8vec4 Texture::GetPixel(int x, int y) const
     {
         return {255, 255, 255, pixels_[index]};
     }
+    if (format_ == TextureFormat::Grey8)
+    {
+        return {pixels_[index], pixels_[index], pixels_[index], 255};
+    }
     const std::uint8_t* p = pixels_.data() + index * 4;
     return {p[0], p[1], p[2], p[3]};
 }
@@ -270,8 +301,8 @@ unsigned int Texture::GlHandle() const
     {
         return 0;
     }
-    const bool alpha = format_ == TextureFormat::Alpha8;
-    const GLenum layout = alpha ? GL_RED : GL_RGBA;
+    const bool oneChannel = format_ != TextureFormat::RGBA8;
+    const GLenum layout = oneChannel ? GL_RED : GL_RGBA;
     if (generation_ != Graphics::ContextGeneration() || handle_ == 0)
     {
         EnsurePixels();
@@ -281,11 +312,13 @@ unsigned int Texture::GlHandle() const
         generation_ = Graphics::ContextGeneration();
         glBindTexture(GL_TEXTURE_2D, handle_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, width_, height_, 0, layout, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, oneChannel ? GL_R8 : GL_RGBA8, width_, height_, 0, layout, GL_UNSIGNED_BYTE,
                      pixels_.data());
-        if (alpha)
+        if (oneChannel)
         {
-            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            const std::array<GLint, 4> swizzle = format_ == TextureFormat::Alpha8
+                                                     ? std::array<GLint, 4>{GL_ONE, GL_ONE, GL_ONE, GL_RED}
+                                                     : std::array<GLint, 4>{GL_RED, GL_RED, GL_RED, GL_ONE};
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);

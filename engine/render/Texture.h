@@ -18,6 +18,9 @@ enum class TextureFormat
     RGBA8,
     // One coverage byte per pixel, read by shaders as white with that alpha (glyph atlases).
     Alpha8,
+    // One byte per pixel of a greyscale image, read by shaders as that grey, opaque: a quarter of
+    // the memory of the same image in RGBA.
+    Grey8,
 };
 
 enum class FilterMode
@@ -43,11 +46,12 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     // A PNG (or JPEG) file by path, cached by path; null (with an error line) when it cannot be read.
+    // A greyscale file without alpha becomes a Grey8 texture.
     static std::shared_ptr<Texture> Load(const std::string& path);
     // A resource name under the assets folder ("Image/ui/button" or "Image/ui/button.png").
     static std::shared_ptr<Texture> LoadAsset(const std::string& name);
     // Rows top first, as image files and drawing tools give them.
-    static std::shared_ptr<Texture> FromImage(int width, int height, const std::vector<std::uint8_t>& rgbaTopFirst);
+    static std::shared_ptr<Texture> FromImage(int width, int height, std::vector<std::uint8_t> rgbaTopFirst);
     // 1 x 1 textures shaders read when a material sets no texture.
     static Texture* White();
     static Texture* Black();
@@ -65,6 +69,7 @@ public:
 
     // Whole image, rows bottom first; `pixels` holds width * height * bytes-per-pixel bytes.
     void SetPixels(const std::vector<std::uint8_t>& pixels);
+    void SetPixels(std::vector<std::uint8_t>&& pixels);
     // A block at x, y (bottom-left origin) of the CPU copy; uploaded with the next use.
     void SetPixels(int x, int y, int width, int height, const std::uint8_t* pixels);
     // The CPU copy of the pixels. An image loaded from a file lets go of it once it is on the GPU;
@@ -73,7 +78,8 @@ public:
     // Every pixel has full alpha (known for whole images set at once; a block written since, or a
     // render texture, counts as not opaque).
     bool Opaque() const { return opaque_; }
-    // RGBA of one pixel (x, y from the bottom left); Alpha8 reads as white with that alpha.
+    // RGBA of one pixel (x, y from the bottom left); Alpha8 reads as white with that alpha, Grey8 as
+    // that grey.
     glm::u8vec4 GetPixel(int x, int y) const;
 
     void SetFilter(FilterMode filter);
@@ -111,6 +117,8 @@ protected:
 
 private:
     void EnsurePixels() const;
+    // After the whole CPU copy was replaced (`whole`: the new pixels covered all of it).
+    void PixelsReplaced(bool whole);
 };
 
 } // namespace engine

@@ -347,6 +347,54 @@ TEST_F(DrawTest, RefractingGlassBendsWhatIsBehindIt)
     EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.b - b.b), 150) << "the stripe seen through the glass moved";
 }
 
+// A greyscale file keeps one byte a pixel on the GPU and draws as the grey it holds; grey with an
+// alpha channel is still RGBA.
+TEST_F(DrawTest, GreyImagesTakeOneBytePerPixelAndDrawAsTheirGrey)
+{
+    struct Case
+    {
+        const char* name;
+        int channels;
+        TextureFormat format;
+    };
+    const Case cases[] = {{"grey", 1, TextureFormat::Grey8}, {"grey and alpha", 2, TextureFormat::RGBA8}};
+    TempFolder temp;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // 2 x 2, top row 200 and 40, bottom row 0 and 255, as an image tool writes it.
+        const std::uint8_t grey[] = {200, 40, 0, 255};
+        std::vector<std::uint8_t> file;
+        for (std::uint8_t g : grey)
+        {
+            file.push_back(g);
+            if (c.channels == 2)
+            {
+                file.push_back(255);
+            }
+        }
+        const std::string path = temp / (std::string(c.name) + ".png");
+        ASSERT_TRUE(ImageFile::WritePng(path, 2, 2, file, false, c.channels));
+        Texture::ClearCache();
+        const std::shared_ptr<Texture> texture = Texture::Load(path);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->PixelFormat(), c.format);
+        EXPECT_TRUE(texture->Opaque());
+
+        RenderTexture target(2, 2, false);
+        Graphics::Blit(texture.get(), &target);
+        const Pixels drawn = Read(target);
+        EXPECT_TRUE(Near(drawn.At(0, 0), {200, 200, 200, 255}, 1));
+        EXPECT_TRUE(Near(drawn.At(1, 0), {40, 40, 40, 255}, 1));
+        EXPECT_TRUE(Near(drawn.At(1, 1), {255, 255, 255, 255}, 1));
+        // Let go of after the upload and read again from the file.
+        EXPECT_EQ(texture->GetPixel(0, 1), glm::u8vec4(200, 200, 200, 255)) << "rows bottom first";
+        EXPECT_EQ(texture->GetPixel(0, 0), glm::u8vec4(0, 0, 0, 255));
+        EXPECT_EQ(texture->Pixels().size(), c.format == TextureFormat::Grey8 ? 4u : 16u);
+    }
+    Texture::ClearCache();
+}
+
 TEST_F(DrawTest, SavedPngHasTheTopRowFirst)
 {
     RenderTexture target(16, 8, true);

@@ -10,6 +10,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -133,6 +134,43 @@ TEST_F(SceneRenderTest, ViewportRectSkyboxAndCapture)
     // The capture holds the frame as the camera left it, once.
     EXPECT_TRUE(Near(Read(capture).At(10, 32), {255, 0, 0, 255}, 1));
     EXPECT_EQ(camera->TakeCapture(), nullptr);
+}
+
+// The panorama sky: the camera's view direction picks the column, the turn moves it round, and the
+// stars' grey mixes white over the colour.
+TEST_F(SceneRenderTest, PanoramaSkyTurnsAndMixesItsStarsOverItsColour)
+{
+    struct Case
+    {
+        const char* name;
+        float rotation;
+        std::uint8_t stars;
+        glm::ivec4 expected;
+    };
+    const Case cases[] = {
+        {"ahead, no stars", 0.0f, 0, {255, 0, 0, 255}},
+        {"turned half round", 180.0f, 0, {0, 255, 0, 255}},
+        {"stars at half", 0.0f, 128, {255, 128, 128, 255}},
+    };
+    // Two columns, their centres a half turn apart: red ahead of a camera looking down -z, green behind.
+    auto colour = std::make_shared<Texture>(2, 1);
+    colour->SetPixels({255, 0, 0, 255, 0, 255, 0, 255});
+    colour->SetWrap(WrapMode::Repeat);
+    Camera* sky = AddCamera("Sky", 0, {0, 0, 0, 1});
+    sky->clearMode = ClearMode::Skybox;
+    sky->projection = ProjectionKind::Perspective;
+    sky->skybox = std::make_shared<Material>("Ringshot/Skybox");
+    sky->skybox->EnableKeyword("SKYBOX_PANORAMA");
+    sky->skybox->SetTexture("_MainTex", colour);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto stars = std::make_shared<Texture>(2, 1, TextureFormat::Grey8);
+        stars->SetPixels({c.stars, c.stars});
+        sky->skybox->SetTexture("_StarTex", stars);
+        sky->skybox->SetFloat("_Rotation", c.rotation);
+        EXPECT_TRUE(Near(Frame().At(32, 32), c.expected, 3));
+    }
 }
 
 TEST_F(SceneRenderTest, CameraBloomSpreadsGlowFromBrightObjects)

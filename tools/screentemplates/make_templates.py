@@ -417,7 +417,8 @@ def camera_rig():
     for i, tint in enumerate(schemes["color_sky_normal"]):
         write("Materials/skybox/sky_%d.json" % i, {
             "shader": "Ringshot/Skybox", "keywords": ["SKYBOX_PANORAMA"], "colors": {"_Tint": tint},
-            "textures": {"_MainTex": "skybox/sky_panorama"}, "wrap": {"_MainTex": "repeat"}})
+            "textures": {"_MainTex": "skybox/sky_panorama", "_StarTex": "skybox/sky_stars"},
+            "wrap": {"_MainTex": "repeat", "_StarTex": "repeat"}})
     # The glowing lanes of the backdrop: each scrolls its own copy, tinted like this one (the grid background the
     # schemes colour).
     write("Materials/GridLine.json", {"shader": "Ringshot/Additive", "colors": {"_TintColor": schemes["color_uvAnimation"][0]},

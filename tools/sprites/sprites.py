@@ -16,6 +16,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
 
 import shapes as S
 from lettering import word_paths
@@ -24,7 +25,7 @@ from svgkit import Palette as P
 
 
 class Sprite:
-    def __init__(self, folder, name, width, height, draw, border=None, note=""):
+    def __init__(self, folder, name, width, height, draw, border=None, note="", grey=False):
         self.folder = folder  # "Image/common", "Image", "effect", ...
         self.name = name
         self.width = width
@@ -32,6 +33,7 @@ class Sprite:
         self.draw = draw  # draw(defs) -> body
         self.border = border  # (left, top, right, bottom) in pixels, or None
         self.note = note
+        self.grey = grey  # white drawn over nothing, kept as a greyscale PNG of its coverage
 
     @property
     def key(self):
@@ -53,9 +55,9 @@ class Sprite:
 SPRITES = []
 
 
-def sprite(folder, name, width, height, border=None, note=""):
+def sprite(folder, name, width, height, border=None, note="", grey=False):
     def register(draw):
-        SPRITES.append(Sprite(folder, name, width, height, draw, border, note))
+        SPRITES.append(Sprite(folder, name, width, height, draw, border, note, grey))
         return draw
 
     return register
@@ -286,9 +288,11 @@ sprite("Image/bg", "sky", 576, 1024, note="night-sky background")(lambda d: sky(
 def sky_panorama(d, w, h, seed):
     """The field's turning sky, all round the horizon: what the camera sees is the band within 30 degrees of the
     horizon (the middle third). Drawn in pale blues for the colour schemes' tint to colour; stars and glows are
-    drawn once more a width to the side where they cross an edge, so the picture joins up behind the camera."""
+    drawn once more a width to the side where they cross an edge, so the picture joins up behind the camera.
+    Returns two layers in w x h units: the colour (the base and its soft glows) and the white stars over it. The
+    game mixes the stars over the colour, so the colour, all soft, is drawn at a quarter of the stars' size."""
     base = d.linear([(0, "#020309"), (0.33, "#0b0d26"), (0.5, "#161a42"), (0.67, "#0b0d26"), (1, "#020309")])
-    out = el("rect", x=0, y=0, width=w, height=h, fill=base)
+    colour = el("rect", x=0, y=0, width=w, height=h, fill=base)
     random = Random(seed)
 
     def wrapped(x, reach, draw):
@@ -302,24 +306,30 @@ def sky_panorama(d, w, h, seed):
     for i in range(9):
         x, y = random.uniform(0, w), random.uniform(h * 0.38, h * 0.62)
         rx, ry = random.uniform(w * 0.06, w * 0.14), random.uniform(h * 0.06, h * 0.12)
-        colour = ["#ffffff", "#c9b8ff", "#a9e8ff"][i % 3]
-        glow = d.radial([(0, colour, random.uniform(0.08, 0.16)), (1, colour, 0.0)])
-        out += wrapped(x, rx, lambda cx, rx=rx, ry=ry, y=y, glow=glow: el("ellipse", cx=cx, cy=y, rx=rx, ry=ry, fill=glow))
+        tone = ["#ffffff", "#c9b8ff", "#a9e8ff"][i % 3]
+        glow = d.radial([(0, tone, random.uniform(0.08, 0.16)), (1, tone, 0.0)])
+        colour += wrapped(x, rx, lambda cx, rx=rx, ry=ry, y=y, glow=glow: el("ellipse", cx=cx, cy=y, rx=rx, ry=ry, fill=glow))
+    stars = ""
     for _ in range(520):
         x, y = random.uniform(0, w), h * 0.5 + (random.uniform(-1, 1) + random.uniform(-1, 1)) * h * 0.14
         r = random.uniform(0.9, 2.2)
         opacity = random.uniform(0.3, 0.95)
-        out += wrapped(x, r, lambda cx, y=y, r=r, o=opacity: circle(cx, y, r, fill=P.white, fill_opacity=o))
+        stars += wrapped(x, r, lambda cx, y=y, r=r, o=opacity: circle(cx, y, r, fill=P.white, fill_opacity=o))
     for _ in range(18):
         x, y = random.uniform(0, w), random.uniform(h * 0.38, h * 0.62)
         r = random.uniform(6, 11)
-        out += wrapped(x, r, lambda cx, y=y, r=r: path(polygon_path(star_points(cx, y, r, r * 0.18, points=4)),
-                                                       fill=P.white, fill_opacity=0.85))
-    return out
+        stars += wrapped(x, r, lambda cx, y=y, r=r: path(polygon_path(star_points(cx, y, r, r * 0.18, points=4)),
+                                                         fill=P.white, fill_opacity=0.85))
+    return colour, stars
 
 
-sprite("skybox", "sky_panorama", 3072, 1536, note="the turning sky of the field, all round the horizon")(
-    lambda d: sky_panorama(d, 3072, 1536, seed=11))
+SKY_W, SKY_H, SKY_SEED = 3072, 1536, 11
+sprite("skybox", "sky_panorama", SKY_W // 4, SKY_H // 4,
+       note="the turning sky of the field, all round the horizon: its colour, at a quarter of the stars' size")(
+    lambda d: group(sky_panorama(d, SKY_W, SKY_H, SKY_SEED)[0], transform="scale(0.25)"))
+sprite("skybox", "sky_stars", SKY_W, SKY_H, grey=True,
+       note="the turning sky's stars: how much white lies over its colour, one grey byte a pixel")(
+    lambda d: sky_panorama(d, SKY_W, SKY_H, SKY_SEED)[1])
 
 
 @sprite("effect", "scan_line", 256, 32, note="light dashes running along a glowing line, tileable along its length")
@@ -747,6 +757,64 @@ def manifest(sprites):
     }
 
 
+def grey_from_alpha(png_file):
+    """Rewrites an 8-bit RGBA PNG of white shapes over nothing as an 8-bit greyscale PNG of its alpha, a quarter
+    of the texture memory in the game."""
+    with open(png_file, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        sys.exit(f"sprites: {png_file} is not a PNG")
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length = int.from_bytes(data[pos:pos + 4], "big")
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = body
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height = int.from_bytes(header[0:4], "big"), int.from_bytes(header[4:8], "big")
+    if header[8] != 8 or header[9] != 6 or header[12] != 0:
+        sys.exit(f"sprites: {png_file} is not an 8-bit RGBA PNG without interlace")
+    raw = zlib.decompress(idat)
+    stride = width * 4
+    previous = bytearray(width)
+    rows = []
+    # A filter reads the same byte of the pixel before and of the row above, so the alpha bytes undo
+    # their filter on their own.
+    for y in range(height):
+        start = y * (stride + 1)
+        kind = raw[start]
+        row = bytearray(raw[start + 1 + 3:start + 1 + stride:4])
+        if kind == 1:
+            for x in range(1, width):
+                row[x] = (row[x] + row[x - 1]) & 255
+        elif kind == 2:
+            for x in range(width):
+                row[x] = (row[x] + previous[x]) & 255
+        elif kind == 3:
+            for x in range(width):
+                row[x] = (row[x] + ((row[x - 1] if x else 0) + previous[x]) // 2) & 255
+        elif kind == 4:
+            for x in range(width):
+                a = row[x - 1] if x else 0
+                b = previous[x]
+                c = previous[x - 1] if x else 0
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                row[x] = (row[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(b"\x00" + bytes(row))
+        previous = row
+
+    def chunk(kind, body):
+        return len(body).to_bytes(4, "big") + kind + body + zlib.crc32(kind + body).to_bytes(4, "big")
+
+    grey_header = width.to_bytes(4, "big") + height.to_bytes(4, "big") + bytes([8, 0, 0, 0, 0])
+    with open(png_file, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", grey_header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
+                + chunk(b"IEND", b""))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("assets", help="the assets folder to write into")
@@ -775,6 +843,8 @@ def main():
             png_file = os.path.join(args.assets, s.file)
             os.makedirs(os.path.dirname(png_file), exist_ok=True)
             subprocess.run([rsvg, "--width", str(s.width), "--height", str(s.height), "--output", png_file, svg_file], check=True)
+            if s.grey:
+                grey_from_alpha(png_file)
             print(f"{s.file:44s} {s.width:4d} x {s.height:<4d} {os.path.getsize(png_file):7d} bytes")
 
     with open(os.path.join(args.assets, "Image", "sprites.json"), "w", encoding="utf-8") as f:
