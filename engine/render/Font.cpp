@@ -6,6 +6,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 
 #include <algorithm>
 #include <fstream>
@@ -21,8 +22,10 @@ struct Library
 {
     FT_Library library = nullptr;
     std::string path = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-    // FreeType reads the faces from the file itself (mapped, so only the parts used stay in memory;
-    // the Chinese font is 5 MB).
+    // FreeType reads the face from the file itself (mapped, so only the parts used stay in memory;
+    // the Chinese font is 5 MB). One face serves every pixel size, each with a size object of its
+    // own: a face per size would map and read the file's tables once for each.
+    FT_Face face = nullptr;
     bool fileChecked = false;
     bool loadFailed = false;
     std::map<int, std::unique_ptr<Font>> fonts;
@@ -30,10 +33,21 @@ struct Library
 
     ~Library()
     {
-        fonts.clear();
+        CloseFace();
         if (library != nullptr)
         {
             FT_Done_FreeType(library);
+        }
+    }
+
+    // The sizes go before the face they belong to.
+    void CloseFace()
+    {
+        fonts.clear();
+        if (face != nullptr)
+        {
+            FT_Done_Face(face);
+            face = nullptr;
         }
     }
 
@@ -74,19 +88,26 @@ Library& Fonts()
 
 struct Font::Impl
 {
-    FT_Face face = nullptr;
+    FT_Face face = nullptr; // the library's, shared by every size
+    FT_Size size = nullptr;
     ~Impl()
     {
-        if (face != nullptr)
+        if (size != nullptr)
         {
-            FT_Done_Face(face);
+            FT_Done_Size(size);
         }
+    }
+    // The face measures and renders at this font's size from here on.
+    FT_Face Sized() const
+    {
+        FT_Activate_Size(size);
+        return face;
     }
 };
 
 Font::Font(int pixelSize, std::unique_ptr<Impl> impl) : pixelSize_(pixelSize), impl_(std::move(impl))
 {
-    const FT_Size_Metrics& metrics = impl_->face->size->metrics;
+    const FT_Size_Metrics& metrics = impl_->size->metrics;
     ascender_ = static_cast<float>(metrics.ascender) / 64.0f;
     descender_ = static_cast<float>(metrics.descender) / 64.0f;
     lineHeight_ = static_cast<float>(metrics.height) / 64.0f;
@@ -122,15 +143,23 @@ Font* Font::Get(int pixelSize)
     {
         return nullptr;
     }
-    auto impl = std::make_unique<Impl>();
-    if (FT_New_Face(fonts.library, fonts.path.c_str(), 0, &impl->face) != 0)
+    if (fonts.face == nullptr && FT_New_Face(fonts.library, fonts.path.c_str(), 0, &fonts.face) != 0)
     {
+        fonts.face = nullptr;
         Log::Error(Format("Font file is not a font FreeType reads: {0}", fonts.path));
         fonts.loadFailed = true;
         fonts.fileChecked = false;
         return nullptr;
     }
-    FT_Set_Pixel_Sizes(impl->face, 0, static_cast<FT_UInt>(pixelSize));
+    auto impl = std::make_unique<Impl>();
+    impl->face = fonts.face;
+    if (FT_New_Size(fonts.face, &impl->size) != 0)
+    {
+        impl->size = nullptr;
+        Log::Error(Format("Font {0} has no room for size {1}", fonts.path, pixelSize));
+        return nullptr;
+    }
+    FT_Set_Pixel_Sizes(impl->Sized(), 0, static_cast<FT_UInt>(pixelSize));
     auto font = std::unique_ptr<Font>(new Font(pixelSize, std::move(impl)));
     Font* result = font.get();
     fonts.fonts[pixelSize] = std::move(font);
@@ -140,7 +169,7 @@ Font* Font::Get(int pixelSize)
 void Font::ClearAll()
 {
     Library& fonts = Fonts();
-    fonts.fonts.clear();
+    fonts.CloseFace();
     fonts.atlas.Clear();
     fonts.fileChecked = false;
     fonts.loadFailed = false;
@@ -163,7 +192,7 @@ const Glyph& Font::GetGlyph(char32_t codepoint)
         return found->second;
     }
     Glyph glyph;
-    FT_Face face = impl_->face;
+    FT_Face face = impl_->Sized();
     const FT_UInt index = FT_Get_Char_Index(face, codepoint);
     glyph.missing = index == 0;
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0)
@@ -192,7 +221,7 @@ const Glyph& Font::GetGlyph(char32_t codepoint)
 
 float Font::Kerning(char32_t left, char32_t right) const
 {
-    FT_Face face = impl_->face;
+    FT_Face face = impl_->Sized();
     if (!FT_HAS_KERNING(face))
     {
         return 0.0f;

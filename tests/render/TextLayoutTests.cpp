@@ -199,3 +199,32 @@ TEST(FontTest, MissingFontFileLogsOnceAndLaysOutNothing)
     }
     Font::SetDefaultPath(previous);
 }
+
+// Every size shares one face of the file: a glyph first drawn at one size after another size was
+// used still comes out at its own size, in any order.
+TEST(FontTest, SizesSharingTheFaceKeepTheirOwnScale)
+{
+    Font::ClearAll();
+    Font* small = Font::Get(12);
+    Font* large = Font::Get(48);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    EXPECT_GT(large->LineHeight(), small->LineHeight() * 3.5f);
+    struct Case
+    {
+        char32_t codepoint;
+        Font* first;
+        Font* second;
+    };
+    const Case cases[] = {{U'H', small, large}, {U'K', large, small}, {U'中', small, large}};
+    for (const Case& c : cases)
+    {
+        const Glyph first = c.first->GetGlyph(c.codepoint);
+        const Glyph second = c.second->GetGlyph(c.codepoint);
+        const Glyph& smallGlyph = c.first == small ? first : second;
+        const Glyph& largeGlyph = c.first == small ? second : first;
+        EXPECT_GT(largeGlyph.size.y, smallGlyph.size.y * 3) << static_cast<std::uint32_t>(c.codepoint);
+        EXPECT_GT(largeGlyph.advance, smallGlyph.advance * 3.0f) << static_cast<std::uint32_t>(c.codepoint);
+    }
+    EXPECT_NEAR(small->Kerning(U'A', U'V'), large->Kerning(U'A', U'V') / 4.0f, 1.0f);
+}
