@@ -4,17 +4,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
-namespace
-{
-void Show(const engine::ObjectRef& button, bool shown)
-{
-    if (engine::SceneObject* object = button.Get())
-    {
-        object->SetActive(shown);
-    }
-}
-} // namespace
-
 void UITips::OnStart()
 {
     BasePanel::OnStart();
@@ -39,25 +28,25 @@ void UITips::ShowBtnType(TipsType ttype)
     switch (ttype)
     {
     case TipsType::Ok:
-        Show(btn_ok, true);
-        Show(btn_cancle, false);
-        Show(btn_sure, false);
-        Show(btn_cancle2, false);
-        Show(btn_sure2, false);
+        SetActive(btn_ok, true);
+        SetActive(btn_cancle, false);
+        SetActive(btn_sure, false);
+        SetActive(btn_cancle2, false);
+        SetActive(btn_sure2, false);
         break;
     case TipsType::SureCancel:
-        Show(btn_ok, false);
-        Show(btn_cancle, true);
-        Show(btn_sure, true);
-        Show(btn_cancle2, false);
-        Show(btn_sure2, false);
+        SetActive(btn_ok, false);
+        SetActive(btn_cancle, true);
+        SetActive(btn_sure, true);
+        SetActive(btn_cancle2, false);
+        SetActive(btn_sure2, false);
         break;
     case TipsType::CancelSure:
-        Show(btn_ok, false);
-        Show(btn_cancle, false);
-        Show(btn_sure, false);
-        Show(btn_cancle2, true);
-        Show(btn_sure2, true);
+        SetActive(btn_ok, false);
+        SetActive(btn_cancle, false);
+        SetActive(btn_sure, false);
+        SetActive(btn_cancle2, true);
+        SetActive(btn_sure2, true);
         break;
     }
 }

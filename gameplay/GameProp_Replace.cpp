@@ -28,14 +28,6 @@
 namespace
 {
 constexpr float kRayLength = 100.0f;
-
-void SetActive(const engine::ObjectRef& ref, bool state)
-{
-    if (engine::SceneObject* obj = ref.Get(); obj != nullptr && obj->ActiveSelf() != state)
-    {
-        obj->SetActive(state);
-    }
-}
 } // namespace
 
 void GameProp_Replace::OnEnable()

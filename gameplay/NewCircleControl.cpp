@@ -88,14 +88,6 @@ C3ColorControl* ColourControl()
     return found;
 }
 
-void SetActive(const engine::ObjectRef& ref, bool state)
-{
-    if (engine::SceneObject* obj = ref.Get())
-    {
-        obj->SetActive(state);
-    }
-}
-
 void SetActive(engine::SceneObject* obj, bool state)
 {
     if (obj != nullptr)

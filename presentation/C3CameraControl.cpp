@@ -31,14 +31,6 @@ namespace
 constexpr int kSchemeCount = 4;
 constexpr int kGoldClipMaterial = 4;
 
-void SetActive(const engine::ObjectRef& ref, bool state)
-{
-    if (engine::SceneObject* object = ref.Get())
-    {
-        object->SetActive(state);
-    }
-}
-
 // Scene references may name a component whose object was removed: every array read goes through this.
 template <typename T> T* At(const std::vector<engine::Handle<T>>& list, int index)
 {

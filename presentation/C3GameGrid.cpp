@@ -20,14 +20,6 @@ engine::SceneObject* CloneUnder(const engine::ObjectRef& original, const engine:
     return source != nullptr ? engine::Templates::Clone(*source, parent.Get()) : nullptr;
 }
 
-void SetActive(const engine::ObjectRef& ref, bool active)
-{
-    if (engine::SceneObject* object = ref.Get())
-    {
-        object->SetActive(active);
-    }
-}
-
 // Takes a random entry out of the pool.
 int Draw(std::vector<int>& pool)
 {

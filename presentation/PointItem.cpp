@@ -2,29 +2,16 @@
 
 #include "engine/core/TypeRegistry.h"
 
-namespace
-{
-// Switched only when it differs, so a marker already in place is left alone.
-void Show(const engine::ObjectRef& ref, bool shown)
-{
-    engine::SceneObject* object = ref.Get();
-    if (object != nullptr && object->ActiveSelf() != shown)
-    {
-        object->SetActive(shown);
-    }
-}
-} // namespace
-
 void PointItem::SetIsUnlock(bool unlock)
 {
     IsUnlock = unlock;
-    Show(obj_lock, !unlock);
-    Show(obj_unlock, unlock);
+    SetActive(obj_lock, !unlock);
+    SetActive(obj_unlock, unlock);
 }
 
 void PointItem::SetIsChoose(bool choose)
 {
-    Show(obj_choose, choose);
+    SetActive(obj_choose, choose);
 }
 
 void RegisterPointItem()

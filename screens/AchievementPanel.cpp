@@ -32,14 +32,6 @@ constexpr const char* kOpenNativeAd = "OpenNativeAd";
 constexpr int kTypeAllFinished = 13;
 constexpr int kTypePassConstellation = 15;
 
-void SetActive(const engine::ObjectRef& ref, bool state)
-{
-    if (engine::SceneObject* object = ref.Get())
-    {
-        object->SetActive(state);
-    }
-}
-
 void SetText(const engine::Handle<engine::Text>& handle, const std::string& value)
 {
     if (engine::Text* text = handle.Get())

@@ -17,14 +17,6 @@ namespace
 {
 constexpr engine::Colour kGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
-void SetActive(const engine::ObjectRef& ref, bool state)
-{
-    if (engine::SceneObject* object = ref.Get())
-    {
-        object->SetActive(state);
-    }
-}
-
 template <typename T> engine::Handle<T> PartAt(engine::SceneObject* root, const char* path)
 {
     engine::SceneObject* part = root->FindPath(path);

@@ -12,30 +12,19 @@
 
 #include <cstdio>
 
-namespace
-{
-void SetShown(const engine::ObjectRef& ref, bool shown)
-{
-    if (engine::SceneObject* object = ref.Get())
-    {
-        object->SetActive(shown);
-    }
-}
-} // namespace
-
 void GetBallPanel::OnEnable()
 {
-    SetShown(obj_panel, false);
+    SetActive(obj_panel, false);
 }
 
 void GetBallPanel::OnClickedOpenPanel()
 {
-    SetShown(obj_panel, true);
+    SetActive(obj_panel, true);
 }
 
 void GetBallPanel::OnClickedClosePanel()
 {
-    SetShown(obj_panel, false);
+    SetActive(obj_panel, false);
 }
 
 bool GetBallPanel::OnBackBtn()

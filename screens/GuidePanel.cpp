@@ -51,14 +51,6 @@ bool OnStage(int stage)
     return NewGamePanel::CurBigLevel == 1 && NewGamePanel::CurLevelIdx == stage;
 }
 
-void SetActive(const engine::ObjectRef& ref, bool active)
-{
-    if (engine::SceneObject* object = ref.Get())
-    {
-        object->SetActive(active);
-    }
-}
-
 engine::Canvas* InterfaceCanvas(const engine::SceneObject& panel)
 {
     auto* rect = panel.GetComponent<engine::RectTransform>();

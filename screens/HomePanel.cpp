@@ -22,14 +22,6 @@ namespace
 {
 constexpr int kTextConstellationLocked = 150;
 
-void SetActive(const engine::ObjectRef& ref, bool state)
-{
-    if (engine::SceneObject* object = ref.Get())
-    {
-        object->SetActive(state);
-    }
-}
-
 std::string ConstellationName(const ConstellationValue* row)
 {
     if (row == nullptr)

@@ -54,14 +54,6 @@ constexpr int kReviveBalls = 5;
 constexpr float kCubeAfterMs = 5000.0f;
 const char* const kInfinity = "<size=50>\xE2\x88\x9E</size>";
 
-void SetActive(const engine::ObjectRef& ref, bool state)
-{
-    if (engine::SceneObject* object = ref.Get())
-    {
-        object->SetActive(state);
-    }
-}
-
 void SetText(const engine::Handle<engine::Text>& handle, const std::string& value)
 {
     if (engine::Text* text = handle.Get())

@@ -28,14 +28,6 @@ constexpr int kTextNewSkin = 82;
 constexpr int kTextTryOut = 83;
 constexpr int kTextToShop = 149;
 
-void SetActive(const engine::ObjectRef& ref, bool state)
-{
-    if (engine::SceneObject* object = ref.Get())
-    {
-        object->SetActive(state);
-    }
-}
-
 bool Shown(const engine::ObjectRef& ref)
 {
     const engine::SceneObject* object = ref.Get();

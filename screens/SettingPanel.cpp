@@ -16,17 +16,6 @@
 
 #include <chrono>
 
-namespace
-{
-void SetActive(const engine::ObjectRef& ref, bool state)
-{
-    if (engine::SceneObject* object = ref.Get())
-    {
-        object->SetActive(state);
-    }
-}
-} // namespace
-
 void SettingPanel::OnStart()
 {
     BasePanel::OnStart();

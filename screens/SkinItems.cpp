@@ -9,17 +9,6 @@
 #include "framework/CommonFunc.h"
 #include "framework/ResourceManager.h"
 
-namespace
-{
-void SetActive(const engine::ObjectRef& ref, bool state)
-{
-    if (engine::SceneObject* object = ref.Get())
-    {
-        object->SetActive(state);
-    }
-}
-} // namespace
-
 void SkinBulletItem::SetValue(int idx, const BulletSkinValue& skin, int curchoose)
 {
     curidx = idx;

@@ -42,14 +42,6 @@ bool IsChinese()
     return AppConst::CurLanguage() == DeviceLanguage::Chinese;
 }
 
-void SetActive(const engine::ObjectRef& ref, bool state)
-{
-    if (engine::SceneObject* object = ref.Get())
-    {
-        object->SetActive(state);
-    }
-}
-
 void SetShown(engine::Component* component, bool state)
 {
     if (component != nullptr)

@@ -23,14 +23,6 @@ namespace
 constexpr int kTextCodeTooLong = 180;
 constexpr int kTextCodeUnreadable = 181;
 
-void SetActive(const engine::ObjectRef& ref, bool state)
-{
-    if (engine::SceneObject* object = ref.Get())
-    {
-        object->SetActive(state);
-    }
-}
-
 void Alert(int textId)
 {
     UIPanelManager::instance().OpenPanel(PanelName::Alert, {LanguageManager::instance().GetTextById(textId)});

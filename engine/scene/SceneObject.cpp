@@ -282,4 +282,12 @@ std::string SceneObject::Path() const
     return path;
 }
 
+void SetActive(const ObjectRef& ref, bool active)
+{
+    if (SceneObject* object = ref.Get())
+    {
+        object->SetActive(active);
+    }
+}
+
 } // namespace engine

@@ -197,4 +197,7 @@ template <typename T> T* SceneObject::GetComponentInParent() const
     return nullptr;
 }
 
+// Shows or hides the object `ref` points at; nothing when it is gone.
+void SetActive(const ObjectRef& ref, bool active);
+
 } // namespace engine
